@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/sysutils/Cp932.h"
+
+// Four full-width spaces: drawn with the brush, they wipe the two boxes
+// where a stamp stands.
+inline const AnsiString& EraserText() {
+  static const AnsiString text = Ansi("　　　　");
+  return text;
+}
+
+inline constexpr int kStampLeft = 1;
+inline constexpr int kFirstLineTop = 1;
+inline constexpr int kSecondLineTop = 162;

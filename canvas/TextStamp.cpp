@@ -1,0 +1,26 @@
+// Text stamping and clearing. Whatever the field holds is drawn in the
+// 130-point stamp font, its first four bytes at (1, 1) and the next four at
+// (1, 162); the erase boxes drawn first wipe the previous stamp.
+#include "canvas/Eraser.h"
+#include "ui/Unit1.h"
+
+void TForm1::Edit1Change() {
+  Image1.Canvas().TextOut(kStampLeft, kFirstLineTop, EraserText());
+  Image1.Canvas().TextOut(kStampLeft, kSecondLineTop, EraserText());
+  Image1.Invalidate();
+  Image1.Canvas().Font.Size = 130;
+  Image1.Canvas().Font.Name = Ansi("ＭＳ ゴシック");
+  const AnsiString& text = Edit1.Text();
+  AnsiString first = text.substr(0, 4);
+  AnsiString second = text.size() > 4 ? text.substr(4, 4) : AnsiString();
+  Image1.Canvas().TextOut(kStampLeft, kFirstLineTop, first);
+  Image1.Canvas().TextOut(kStampLeft, kSecondLineTop, second);
+}
+
+void TForm1::Button2Click() {
+  Image1.Picture.Clear();
+  Image1.Canvas().TextOut(kStampLeft, kFirstLineTop, EraserText());
+  Image1.Canvas().TextOut(kStampLeft, kSecondLineTop, EraserText());
+  Image1.Invalidate();
+  Edit1.SetText("");
+}

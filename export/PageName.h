@@ -1,0 +1,16 @@
+#pragma once
+// The base name as the page carries it: inside a script string and in image
+// addresses. Characters that would end the string or change the address
+// (% # ? ' " \ < > &), control characters and characters code page 932 cannot
+// hold are written as their UTF-8 bytes in %XX form; a byte that belongs to
+// no valid character is written as itself in %XX form. Everything else is
+// the name's own character in code page 932, so ordinary names (letters,
+// digits, spaces, Japanese) appear unchanged.
+#include <string_view>
+
+#include "platform/sysutils/Cp932.h"
+#include "platform/sysutils/PathPieces.h"
+
+// `name` is in the file system's encoding: code page 932 for Windows paths,
+// UTF-8 for POSIX ones.
+AnsiString BaseNameForPage(std::string_view name, PathStyle style = kNativePathStyle);

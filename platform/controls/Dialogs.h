@@ -1,0 +1,23 @@
+#pragma once
+// The common file dialogs and the simple message dialog. File names are
+// paths in the file system's own encoding.
+#include <string>
+
+#include "platform/sysutils/Cp932.h"
+
+class TSaveDialog {
+ public:
+  AnsiString Filter;
+  std::string FileName;
+  bool Execute();
+};
+
+class TOpenDialog {
+ public:
+  AnsiString Filter;
+  std::string FileName;
+  bool Execute();
+};
+
+// Modal, titled with the application title, one "OK" button.
+void ShowMessage(const AnsiString& text);

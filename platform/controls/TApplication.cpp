@@ -1,0 +1,48 @@
+#include "platform/controls/TApplication.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "platform/controls/UserInterface.h"
+#include "platform/sysutils/Exceptions.h"
+#include "platform/sysutils/PathPieces.h"
+
+TApplication& Application() {
+  static TApplication application;
+  return application;
+}
+
+UserInterface& TApplication::UI() {
+  if (!ui_) throw std::logic_error("no user interface attached to the application");
+  return *ui_;
+}
+
+void TApplication::Dispatch(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const Exception& e) {
+    ShowException(e.Message());
+  } catch (const std::bad_alloc&) {
+    ShowException(Ansi("メモリが不足しています"));
+  } catch (const std::exception& e) {
+    ShowException(Utf8ToAnsi(e.what()));
+  }
+}
+
+void TApplication::ShowException(const AnsiString& message) { UI().ShowErrorBox(Title, ErrorBoxText(message)); }
+
+AnsiString TApplication::TitleFromExeName(const std::string& exe_path) {
+  std::string name = ExtractFileName(exe_path);
+  name = name.substr(0, name.find('.'));
+  AnsiString title = kNativePathStyle == PathStyle::Windows ? name : Utf8ToAnsi(name);
+  for (size_t i = 1; i < title.size(); ++i)
+    if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');
+  return title;
+}
+
+AnsiString TApplication::ErrorBoxText(const AnsiString& message) {
+  size_t last = 0;
+  for (size_t pos = 0; pos < message.size(); pos += Cp932CharLength(message, pos)) last = pos;
+  if (!message.empty() && static_cast<unsigned char>(message[last]) > '.') return message + ".";
+  return message;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The controls as plain objects: position, size, visibility, tab order and
+// text, with events as callbacks. A control knows nothing of how it is shown;
+// the window toolkit attaches a peer that hears of its changes.
+#include <functional>
+#include <string>
+
+#include "platform/sysutils/Cp932.h"
+
+class TControl;
+
+class ControlPeer {
+ public:
+  virtual ~ControlPeer() = default;
+  virtual void Invalidate() {}
+  virtual void TextChanged() {}
+};
+
+using TNotifyEvent = std::function<void()>;
+
+class TControl {
+ public:
+  TControl(std::string name, TControl* parent) : Name(std::move(name)), Parent(parent) {}
+  virtual ~TControl() = default;
+  TControl(const TControl&) = delete;
+  TControl& operator=(const TControl&) = delete;
+
+  std::string Name;
+  TControl* Parent;
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  bool Visible = true;
+  bool TabStop = false;
+  int TabOrder = -1;
+  ControlPeer* Peer = nullptr;
+
+  void SetBounds(int left, int top, int width, int height);
+  // Asks for a repaint at the next paint.
+  void Invalidate();
+};
+
+class TPanel : public TControl {
+ public:
+  using TControl::TControl;
+  AnsiString Caption;
+  int BevelWidth = 1;
+};
+
+class TLabel : public TControl {
+ public:
+  using TControl::TControl;
+  AnsiString Caption;
+};
+
+class TButton : public TControl {
+ public:
+  TButton(std::string name, TControl* parent) : TControl(std::move(name), parent) { TabStop = true; }
+  AnsiString Caption;
+  TNotifyEvent OnClick;
+  // A click by the user: OnClick through the application's dispatcher.
+  void Click();
+};
+
+// A single-line text field; OnChange runs after every change of its text.
+class TEdit : public TControl {
+ public:
+  TEdit(std::string name, TControl* parent) : TControl(std::move(name), parent) { TabStop = true; }
+  const AnsiString& Text() const { return text_; }
+  // Sets the text; when it differs, tells the peer and runs OnChange.
+  void SetText(const AnsiString& text);
+  // A change made by the user: SetText through the application's dispatcher.
+  void SetTextByUser(const AnsiString& text);
+  TNotifyEvent OnChange;
+
+ private:
+  AnsiString text_;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// A window: caption, position, outer size, font and the show event.
+#include "platform/controls/TControl.h"
+
+struct TFormFont {
+  AnsiString Name = Ansi("ＭＳ Ｐゴシック");
+  int Height = -12;  // pixels; negative: character height
+  int Charset = 128;
+};
+
+class TForm : public TControl {
+ public:
+  explicit TForm(std::string name) : TControl(std::move(name), nullptr) {}
+
+  AnsiString Caption;
+  TFormFont Font;
+  bool AutoScroll = true;
+  TNotifyEvent OnShow;
+
+  // Runs the show event through the application's dispatcher.
+  void DoShow();
+  // Closes the window, which ends the program when it is the main window.
+  void Close();
+  bool Closed() const { return closed_; }
+
+ private:
+  bool closed_ = false;
+};

@@ -1,0 +1,13 @@
+#include "platform/controls/TImage.h"
+
+#include "platform/sysutils/Exceptions.h"
+
+TImage::TImage(std::string name, TControl* parent) : TControl(std::move(name), parent) {
+  Picture.OnChange = [this] { Invalidate(); };
+}
+
+TCanvas& TImage::Canvas() {
+  if (Picture.Jpeg()) throw EInvalidOperation::NoBitmapToChange();
+  if (Picture.Empty()) Picture.SetBitmap(std::make_unique<TBitmap>(Width, Height, clWhite));
+  return Picture.Bitmap()->Canvas();
+}

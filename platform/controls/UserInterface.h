@@ -1,0 +1,22 @@
+#pragma once
+// What the controls ask of whatever shows them: modal dialogs and message
+// boxes, and closing a window. The window toolkit answers for real; tests and
+// the command-line exporter answer with doubles.
+#include "platform/sysutils/Cp932.h"
+
+class TSaveDialog;
+class TOpenDialog;
+class TForm;
+
+class UserInterface {
+ public:
+  virtual ~UserInterface() = default;
+  // Runs the dialog; true and its FileName set when the user confirmed.
+  virtual bool ExecuteSaveDialog(TSaveDialog& dialog) = 0;
+  virtual bool ExecuteOpenDialog(TOpenDialog& dialog) = 0;
+  // The simple message dialog: no icon, one OK button.
+  virtual void ShowMessage(const AnsiString& title, const AnsiString& text) = 0;
+  // The error message box: error icon, one OK button.
+  virtual void ShowErrorBox(const AnsiString& title, const AnsiString& text) = 0;
+  virtual void CloseForm(TForm&) {}
+};

@@ -1,0 +1,50 @@
+#pragma once
+// A 24-bit raster of any size, 0 x 0 included, stored top-down as red, green,
+// blue bytes, with the drawing surface that belongs to it.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/graphics/Types.h"
+
+class TCanvas;
+
+class TBitmap {
+ public:
+  // The largest raster the program holds; a larger one is refused with
+  // EOutOfResources before anything is allocated.
+  static constexpr std::int64_t kMaxPixels = 150'000'000;
+
+  TBitmap();
+  TBitmap(int width, int height, TColor fill = clWhite);
+  ~TBitmap();
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+
+  // Resizes to `width` x `height` filled with `fill`.
+  void SetSize(int width, int height, TColor fill = clWhite);
+
+  // Copies the other bitmap's pixels; this bitmap's drawing state stays.
+  void Assign(const TBitmap& other);
+
+  std::uint8_t* ScanLine(int y) { return pixels_.data() + static_cast<size_t>(y) * width_ * 3; }
+  const std::uint8_t* ScanLine(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_ * 3; }
+
+  TColor Pixel(int x, int y) const;
+  void SetPixel(int x, int y, TColor color);
+
+  TCanvas& Canvas();
+
+  // Throws EOutOfResources unless a raster of this size may be held.
+  static void CheckSize(std::int64_t width, std::int64_t height);
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> pixels_;
+  std::unique_ptr<TCanvas> canvas_;
+};

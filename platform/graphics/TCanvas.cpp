@@ -1,0 +1,104 @@
+#include "platform/graphics/TCanvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/graphics/FontEngine.h"
+#include "platform/graphics/Screen.h"
+#include "platform/graphics/TBitmap.h"
+
+int TFont::PixelHeight() const {
+  // Rounded as MulDiv rounds: half away from zero.
+  long long scaled = static_cast<long long>(Size) * ScreenPixelsPerInch();
+  return static_cast<int>((scaled + (scaled >= 0 ? 36 : -36)) / 72);
+}
+
+void TCanvas::Changed() {
+  if (OnChange) OnChange();
+}
+
+TRect TCanvas::Clip(const TRect& r) const {
+  return Rect(std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, bitmap_.Width()),
+              std::min(r.Bottom, bitmap_.Height()));
+}
+
+TSize TCanvas::TextExtent(const AnsiString& text) {
+  TextLayout layout = FontEngine::Instance().Layout(Font, text);
+  return {layout.width, layout.height};
+}
+
+void TCanvas::TextOut(int x, int y, const AnsiString& text) {
+  if (!text.empty()) {
+    TextLayout layout = FontEngine::Instance().Layout(Font, text);
+    TRect cell = Rect(x, y, x + layout.width, y + layout.height);
+    if (Brush.Style == TBrushStyle::bsSolid) FillRectNoNotify(cell);
+    FontEngine::Instance().Render(bitmap_, x, y, layout, Font.Color, Clip(cell));
+    PenPos = {x + layout.width, y};
+  } else {
+    PenPos = {x, y};
+  }
+  Changed();
+}
+
+void TCanvas::FillRectNoNotify(const TRect& rect) {
+  TRect r = Clip(rect);
+  const std::uint8_t rgb[3] = {static_cast<std::uint8_t>(GetRValue(Brush.Color)),
+                               static_cast<std::uint8_t>(GetGValue(Brush.Color)),
+                               static_cast<std::uint8_t>(GetBValue(Brush.Color))};
+  for (int y = r.Top; y < r.Bottom; ++y) {
+    std::uint8_t* p = bitmap_.ScanLine(y) + r.Left * 3;
+    for (int x = r.Left; x < r.Right; ++x, p += 3) std::memcpy(p, rgb, 3);
+  }
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+  FillRectNoNotify(rect);
+  Changed();
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& source_rect) {
+  const TBitmap& src = source.bitmap_;
+  TRect d = Clip(dest);
+  int dw = dest.Width(), dh = dest.Height();
+  int sw = source_rect.Width(), sh = source_rect.Height();
+  if (dw > 0 && dh > 0 && sw > 0 && sh > 0) {
+    // Go through a copy when both sides are one raster, so overlaps stay right.
+    TBitmap copy;
+    const TBitmap* from = &src;
+    if (&src == &bitmap_) {
+      copy.Assign(src);
+      from = &copy;
+    }
+    for (int y = d.Top; y < d.Bottom; ++y) {
+      int sy = source_rect.Top + static_cast<int>(static_cast<long long>(y - dest.Top) * sh / dh);
+      std::uint8_t* out = bitmap_.ScanLine(y) + d.Left * 3;
+      bool row_inside = sy >= 0 && sy < from->Height();
+      for (int x = d.Left; x < d.Right; ++x, out += 3) {
+        int sx = source_rect.Left + static_cast<int>(static_cast<long long>(x - dest.Left) * sw / dw);
+        if (row_inside && sx >= 0 && sx < from->Width())
+          std::memcpy(out, from->ScanLine(sy) + sx * 3, 3);
+        else
+          std::memset(out, 0xFF, 3);
+      }
+    }
+  }
+  Changed();
+}
+
+void TCanvas::MoveTo(int x, int y) { PenPos = {x, y}; }
+
+void TCanvas::LineTo(int x, int y) {
+  int x0 = PenPos.x, y0 = PenPos.y;
+  int dx = std::abs(x - x0), dy = -std::abs(y - y0);
+  int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
+  int err = dx + dy;
+  while (x0 != x || y0 != y) {
+    if (x0 >= 0 && y0 >= 0 && x0 < bitmap_.Width() && y0 < bitmap_.Height()) bitmap_.SetPixel(x0, y0, Pen.Color);
+    int e2 = 2 * err;
+    if (e2 >= dy) err += dy, x0 += sx;
+    if (e2 <= dx) err += dx, y0 += sy;
+  }
+  PenPos = {x, y};
+  Changed();
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The drawing surface of a bitmap, with its drawing state: font, brush, pen
+// and current position. A new surface starts with "ＭＳ Ｐゴシック" at 9 points,
+// a white solid brush and a black pen of width 1.
+#include <functional>
+
+#include "platform/graphics/Types.h"
+#include "platform/sysutils/Cp932.h"
+
+class TBitmap;
+
+inline constexpr int SHIFTJIS_CHARSET = 128;
+
+struct TFont {
+  AnsiString Name = Ansi("ＭＳ Ｐゴシック");
+  int Size = 9;  // points
+  TColor Color = clWindowText;
+  int Charset = SHIFTJIS_CHARSET;
+
+  // Character height in pixels at the screen's resolution.
+  int PixelHeight() const;
+};
+
+enum class TBrushStyle { bsSolid, bsClear };
+
+struct TBrush {
+  TColor Color = clWhite;
+  TBrushStyle Style = TBrushStyle::bsSolid;
+};
+
+struct TPen {
+  TColor Color = clBlack;
+  int Width = 1;
+};
+
+struct TSize {
+  int cx = 0;
+  int cy = 0;
+};
+
+class TCanvas {
+ public:
+  explicit TCanvas(TBitmap& bitmap) : bitmap_(bitmap) {}
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  TFont Font;
+  TBrush Brush;
+  TPen Pen;
+  TPoint PenPos;
+  // Called after every operation that changes pixels.
+  std::function<void()> OnChange;
+
+  // Draws `text` with the top-left of its character cell at (x, y); a solid
+  // brush fills the cell (advance width by cell height) first. The current
+  // position moves to the right end of the text.
+  void TextOut(int x, int y, const AnsiString& text);
+  TSize TextExtent(const AnsiString& text);
+
+  // Copies `source_rect` of `source` onto `dest` of this surface, scaled if
+  // the sizes differ. Pixels outside the source raster read as white.
+  void CopyRect(const TRect& dest, TCanvas& source, const TRect& source_rect);
+
+  void FillRect(const TRect& rect);
+  void MoveTo(int x, int y);
+  // Draws from the current position to (x, y), the end point not drawn.
+  void LineTo(int x, int y);
+
+  TBitmap& Bitmap() { return bitmap_; }
+
+ private:
+  void Changed();
+  void FillRectNoNotify(const TRect& rect);
+  TRect Clip(const TRect& rect) const;
+
+  TBitmap& bitmap_;
+};

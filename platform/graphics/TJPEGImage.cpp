@@ -1,0 +1,14 @@
+#include "platform/graphics/TJPEGImage.h"
+
+#include "platform/graphics/JpegCodec.h"
+#include "platform/sysutils/FileSystem.h"
+
+TJPEGImage::TJPEGImage() = default;
+TJPEGImage::~TJPEGImage() = default;
+
+void TJPEGImage::Assign(const TBitmap& bitmap) { bitmap_.Assign(bitmap); }
+
+void TJPEGImage::SaveToFile(const std::string& path) {
+  std::string stream = EncodeJpeg(bitmap_);
+  FileSystem::Current().WriteFile(path, stream);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// A JPEG picture. Assigned from a bitmap it encodes that bitmap when saved;
+// the file written is exactly the encoder's stream.
+#include <memory>
+#include <string>
+
+#include "platform/graphics/TBitmap.h"
+
+class TJPEGImage {
+ public:
+  TJPEGImage();
+  ~TJPEGImage();
+
+  void Assign(const TBitmap& bitmap);
+  // Creates or overwrites `path`: EFCreateError, EWriteError, EJPEG.
+  void SaveToFile(const std::string& path);
+
+  int Width() const { return bitmap_.Width(); }
+  int Height() const { return bitmap_.Height(); }
+
+ private:
+  TBitmap bitmap_;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// What an image control holds: nothing, an editable bitmap, or a JPEG
+// picture (shown, but without a drawing surface).
+#include <functional>
+#include <memory>
+
+#include "platform/graphics/TBitmap.h"
+#include "platform/graphics/TJPEGImage.h"
+
+class TPicture {
+ public:
+  TPicture();
+  ~TPicture();
+  TPicture(const TPicture&) = delete;
+  TPicture& operator=(const TPicture&) = delete;
+
+  bool Empty() const { return !bitmap_ && !jpeg_; }
+  TBitmap* Bitmap() { return bitmap_.get(); }
+  const TBitmap* Bitmap() const { return bitmap_.get(); }
+  TJPEGImage* Jpeg() { return jpeg_.get(); }
+
+  void SetBitmap(std::unique_ptr<TBitmap> bitmap);
+  void SetJpeg(std::unique_ptr<TJPEGImage> jpeg);
+  void Clear();
+
+  // Called when the picture is replaced or its pixels change.
+  std::function<void()> OnChange;
+
+ private:
+  void Changed();
+
+  std::unique_ptr<TBitmap> bitmap_;
+  std::unique_ptr<TJPEGImage> jpeg_;
+};

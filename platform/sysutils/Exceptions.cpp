@@ -1,0 +1,33 @@
+#include "platform/sysutils/Exceptions.h"
+
+#include "platform/sysutils/PathPieces.h"
+
+namespace {
+
+AnsiString WithPath(std::string_view before, const std::string& path, std::string_view after) {
+  return Ansi(before) + PathForMessage(path) + Ansi(after);
+}
+
+}  // namespace
+
+AnsiString PathForMessage(const std::string& path) {
+  if constexpr (kNativePathStyle == PathStyle::Windows) return path;
+  return Utf8ToAnsi(path);
+}
+
+EInvalidGraphic EInvalidGraphic::InvalidBitmap() { return EInvalidGraphic(Ansi("ビットマップイメージが不正です")); }
+
+EJPEG::EJPEG(int code) : EInvalidGraphic(Ansi("JPEG エラー #") + std::to_string(code)), code_(code) {}
+
+EInvalidOperation EInvalidOperation::NoBitmapToChange() {
+  return EInvalidOperation(Ansi("ビットマップを持っている時のみイメージの変更が可能です"));
+}
+
+EFCreateError::EFCreateError(const std::string& path)
+    : EStreamError(WithPath("ファイル ", path, " を作成できません")) {}
+
+EFOpenError::EFOpenError(const std::string& path) : EStreamError(WithPath("ファイル ", path, " は開けません")) {}
+
+EReadError::EReadError() : EStreamError(Ansi("ストリームからの読み込みエラー")) {}
+
+EWriteError::EWriteError() : EStreamError(Ansi("ストリームへの書き込みエラー")) {}

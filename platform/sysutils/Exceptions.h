@@ -1,0 +1,78 @@
+#pragma once
+// The platform's exceptions. Each carries its message as code page 932 bytes,
+// worded as the platform words it.
+#include <exception>
+#include <string>
+
+#include "platform/sysutils/Cp932.h"
+
+class Exception : public std::exception {
+ public:
+  explicit Exception(AnsiString message) : message_(std::move(message)) {}
+  const AnsiString& Message() const { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  AnsiString message_;
+};
+
+class EInvalidGraphic : public Exception {
+ public:
+  using Exception::Exception;
+  // "ビットマップイメージが不正です"
+  static EInvalidGraphic InvalidBitmap();
+};
+
+// A fatal error of the JPEG library: "JPEG エラー #%d" with its code.
+class EJPEG : public EInvalidGraphic {
+ public:
+  explicit EJPEG(int code);
+  int Code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+// "ビットマップを持っている時のみイメージの変更が可能です" and its like.
+class EInvalidOperation : public Exception {
+ public:
+  using Exception::Exception;
+  static EInvalidOperation NoBitmapToChange();
+};
+
+class EOutOfResources : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+class EStreamError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// "ファイル %s を作成できません"; the path is given in the file system's encoding.
+class EFCreateError : public EStreamError {
+ public:
+  explicit EFCreateError(const std::string& path);
+};
+
+// "ファイル %s は開けません"
+class EFOpenError : public EStreamError {
+ public:
+  explicit EFOpenError(const std::string& path);
+};
+
+// "ストリームからの読み込みエラー"
+class EReadError : public EStreamError {
+ public:
+  EReadError();
+};
+
+// "ストリームへの書き込みエラー"
+class EWriteError : public EStreamError {
+ public:
+  EWriteError();
+};
+
+// A path in the file system's encoding as message text.
+AnsiString PathForMessage(const std::string& path);

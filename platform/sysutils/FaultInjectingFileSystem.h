@@ -1,0 +1,36 @@
+#pragma once
+// Wraps a file system and makes chosen calls fail: a directory or a file that
+// cannot be created (permission denied), a disk that fills after a number of
+// bytes, a file that cannot be read. Everything else passes through.
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "platform/sysutils/FileSystem.h"
+
+class FaultInjectingFileSystem final : public FileSystem {
+ public:
+  using PathPredicate = std::function<bool(const std::string& path)>;
+
+  explicit FaultInjectingFileSystem(FileSystem& base) : base_(base) {}
+
+  void DenyCreateDir(PathPredicate p) { deny_create_dir_ = std::move(p); }
+  void DenyCreate(PathPredicate p) { deny_create_ = std::move(p); }
+  void DenyRead(PathPredicate p) { deny_read_ = std::move(p); }
+  // The disk holds `bytes` more bytes across all writes from now on.
+  void FillDiskAfter(size_t bytes) { free_bytes_ = bytes; }
+
+  bool CreateDir(const std::string& path) override;
+  void WriteFile(const std::string& path, std::string_view bytes) override;
+  std::string ReadFile(const std::string& path, size_t max_bytes) override;
+
+  int files_written() const { return files_written_; }
+
+ private:
+  FileSystem& base_;
+  PathPredicate deny_create_dir_;
+  PathPredicate deny_create_;
+  PathPredicate deny_read_;
+  size_t free_bytes_ = std::numeric_limits<size_t>::max();
+  int files_written_ = 0;
+};

@@ -1,0 +1,49 @@
+#include "platform/sysutils/PathPieces.h"
+
+#include "platform/sysutils/Cp932.h"
+
+namespace {
+
+// Index of the last byte of `path` that is one of `delimiters` and starts a
+// character, or npos.
+size_t LastDelimiter(std::string_view path, std::string_view delimiters, PathStyle style) {
+  size_t found = std::string_view::npos;
+  size_t pos = 0;
+  while (pos < path.size()) {
+    if (delimiters.find(path[pos]) != std::string_view::npos) found = pos;
+    pos += style == PathStyle::Windows ? Cp932CharLength(path, pos) : 1;
+  }
+  return found;
+}
+
+std::string_view Separators(PathStyle style) { return style == PathStyle::Windows ? "\\:" : "/"; }
+
+std::string_view ExtensionDelimiters(PathStyle style) { return style == PathStyle::Windows ? ".\\:" : "./"; }
+
+size_t ExtensionStart(std::string_view path, PathStyle style) {
+  size_t i = LastDelimiter(path, ExtensionDelimiters(style), style);
+  if (i != std::string_view::npos && path[i] == '.') return i;
+  return path.size();
+}
+
+}  // namespace
+
+char PathDelimiter(PathStyle style) { return style == PathStyle::Windows ? '\\' : '/'; }
+
+std::string ExtractFileName(std::string_view path, PathStyle style) {
+  size_t i = LastDelimiter(path, Separators(style), style);
+  return std::string(i == std::string_view::npos ? path : path.substr(i + 1));
+}
+
+std::string ExtractFilePath(std::string_view path, PathStyle style) {
+  size_t i = LastDelimiter(path, Separators(style), style);
+  return std::string(i == std::string_view::npos ? std::string_view() : path.substr(0, i + 1));
+}
+
+std::string ExtractFileExt(std::string_view path, PathStyle style) {
+  return std::string(path.substr(ExtensionStart(path, style)));
+}
+
+std::string RemoveFileExt(std::string_view path, PathStyle style) {
+  return std::string(path.substr(0, ExtensionStart(path, style)));
+}

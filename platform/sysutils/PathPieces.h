@@ -1,0 +1,28 @@
+#pragma once
+// Pieces of a file path. Windows paths separate with backslash or colon and
+// are code page 932 bytes, so a trail byte equal to the backslash is skipped;
+// POSIX paths separate with slash and are taken as they are.
+#include <string>
+#include <string_view>
+
+enum class PathStyle { Windows, Posix };
+
+#ifdef _WIN32
+inline constexpr PathStyle kNativePathStyle = PathStyle::Windows;
+#else
+inline constexpr PathStyle kNativePathStyle = PathStyle::Posix;
+#endif
+
+char PathDelimiter(PathStyle style = kNativePathStyle);
+
+// The part after the last separator.
+std::string ExtractFileName(std::string_view path, PathStyle style = kNativePathStyle);
+
+// Everything up to and including the last separator.
+std::string ExtractFilePath(std::string_view path, PathStyle style = kNativePathStyle);
+
+// The file name's part from its last dot, dot included; empty without a dot.
+std::string ExtractFileExt(std::string_view path, PathStyle style = kNativePathStyle);
+
+// The path with its extension (as above) removed.
+std::string RemoveFileExt(std::string_view path, PathStyle style = kNativePathStyle);

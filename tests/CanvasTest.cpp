@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "platform/controls/TImage.h"
+#include "platform/graphics/FontEngine.h"
+#include "platform/graphics/Screen.h"
+#include "platform/graphics/TBitmap.h"
+#include "platform/graphics/TCanvas.h"
+#include "platform/sysutils/Exceptions.h"
+
+namespace {
+
+// The bounding box of all pixels that are not white, or an empty rect.
+TRect InkBox(const TBitmap& b) {
+  TRect box{b.Width(), b.Height(), 0, 0};
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      if (b.Pixel(x, y) != clWhite) {
+        box.Left = std::min(box.Left, x);
+        box.Top = std::min(box.Top, y);
+        box.Right = std::max(box.Right, x + 1);
+        box.Bottom = std::max(box.Bottom, y + 1);
+      }
+  return box.Right == 0 ? TRect{} : box;
+}
+
+}  // namespace
+
+TEST(Canvas, LineToLeavesTheEndPointOutAndClips) {
+  TBitmap b(10, 10);
+  TCanvas& c = b.Canvas();
+  c.MoveTo(0, 3);
+  c.LineTo(20, 3);
+  c.MoveTo(4, 0);
+  c.LineTo(4, 5);
+  EXPECT_EQ(b.Pixel(9, 3), clBlack);
+  EXPECT_EQ(b.Pixel(4, 4), clBlack);
+  EXPECT_EQ(b.Pixel(4, 5), clWhite);  // end point
+  EXPECT_EQ(InkBox(b), Rect(0, 0, 10, 5));
+  EXPECT_EQ(c.PenPos, (TPoint{4, 5}));
+}
+
+TEST(Canvas, CopyRectReadsWhiteOutsideTheSourceAndFillRectClips) {
+  TBitmap src(4, 4, clBlack), dst(6, 6, RGBColor(1, 2, 3));
+  dst.Canvas().CopyRect(Rect(0, 0, 6, 6), src.Canvas(), Rect(2, 2, 8, 8));
+  EXPECT_EQ(dst.Pixel(0, 0), clBlack);
+  EXPECT_EQ(dst.Pixel(1, 1), clBlack);
+  EXPECT_EQ(dst.Pixel(2, 1), clWhite);
+  EXPECT_EQ(dst.Pixel(5, 5), clWhite);
+  dst.Canvas().Brush.Color = clYellow;
+  dst.Canvas().FillRect(Rect(-5, 4, 100, 100));
+  EXPECT_EQ(dst.Pixel(0, 5), clYellow);
+  EXPECT_EQ(dst.Pixel(0, 3), clWhite);
+}
+
+TEST(Canvas, FontPixelHeightFollowsTheScreenResolution) {
+  TFont f;
+  EXPECT_EQ(f.PixelHeight(), 12);  // 9 points at 96 dpi
+  f.Size = 130;
+  EXPECT_EQ(f.PixelHeight(), 173);
+  SetScreenPixelsPerInch(120);
+  EXPECT_EQ(f.PixelHeight(), 217);
+  SetScreenPixelsPerInch(96);
+}
+
+TEST(Canvas, StampFontResolvesToIPAGothicWithA173PixelCell) {
+  EXPECT_EQ(FontEngine::Instance().FaceFamily(Ansi("ＭＳ ゴシック")), "IPAGothic");
+  EXPECT_EQ(FontEngine::Instance().FaceFamily(Ansi("ＭＳ Ｐゴシック")), "IPAPGothic");
+  TBitmap b(400, 400);
+  TCanvas& c = b.Canvas();
+  c.Font.Name = Ansi("ＭＳ ゴシック");
+  c.Font.Size = 130;
+  EXPECT_EQ(c.TextExtent(Ansi("春夏")).cx, 346);
+  EXPECT_EQ(c.TextExtent(Ansi("春夏")).cy, 173);
+  c.TextOut(1, 1, Ansi("春夏"));
+  EXPECT_EQ(c.PenPos, (TPoint{347, 1}));
+  TRect ink = InkBox(b);
+  EXPECT_GE(ink.Left, 1);
+  EXPECT_GE(ink.Top, 1);
+  EXPECT_LE(ink.Right, 347);
+  EXPECT_LE(ink.Bottom, 174);
+  EXPECT_GT(ink.Width(), 250);  // the two glyphs really are there
+}
+
+TEST(Canvas, TextCellIsFilledWithTheBrush) {
+  TBitmap b(100, 40, clBlack);
+  b.Canvas().TextOut(1, 1, Ansi("　　"));  // two full-width spaces in the 12-pixel default font
+  EXPECT_EQ(b.Pixel(1, 1), clWhite);
+  EXPECT_EQ(b.Pixel(24, 12), clWhite);
+  EXPECT_EQ(b.Pixel(25, 1), clBlack);
+  EXPECT_EQ(b.Pixel(1, 13), clBlack);
+  EXPECT_EQ(b.Pixel(0, 0), clBlack);
+}
+
+TEST(Image, DrawingSurfaceCreatesAWhiteRasterOfTheControlsSize) {
+  TImage image("Image1", nullptr);
+  image.SetBounds(1, 1, 360, 360);
+  TCanvas& c = image.Canvas();
+  ASSERT_NE(image.Picture.Bitmap(), nullptr);
+  EXPECT_EQ(image.Picture.Bitmap()->Width(), 360);
+  EXPECT_EQ(image.Picture.Bitmap()->Height(), 360);
+  EXPECT_EQ(InkBox(*image.Picture.Bitmap()), TRect{});
+  EXPECT_EQ(&image.Canvas(), &c);
+  EXPECT_EQ(AnsiToUtf8(c.Font.Name), "ＭＳ Ｐゴシック");
+  EXPECT_EQ(c.Font.Size, 9);
+  EXPECT_EQ(c.Brush.Color, clWhite);
+  EXPECT_EQ(c.Pen.Color, clBlack);
+  EXPECT_EQ(c.Pen.Width, 1);
+
+  image.Picture.SetJpeg(std::make_unique<TJPEGImage>());
+  try {
+    image.Canvas();
+    FAIL();
+  } catch (const EInvalidOperation& e) {
+    EXPECT_EQ(AnsiToUtf8(e.Message()), "ビットマップを持っている時のみイメージの変更が可能です");
+  }
+}
+
+TEST(Bitmap, AbsurdSizesAreRefusedBeforeAllocation) {
+  EXPECT_THROW(TBitmap(100000, 100000), EOutOfResources);
+  EXPECT_THROW(TBitmap(-1, 10), EOutOfResources);
+  TBitmap empty(0, 0);
+  EXPECT_TRUE(empty.Empty());
+}

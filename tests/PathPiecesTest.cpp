@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "export/ExportNames.h"
+#include "platform/sysutils/Cp932.h"
+
+namespace {
+
+struct NamesCase {
+  std::string chosen;
+  std::string base;
+  std::string folder;
+  std::string prefix;
+};
+
+void ExpectNames(const std::vector<NamesCase>& cases, PathStyle style) {
+  for (const NamesCase& c : cases) {
+    ExportNames names = DeriveExportNames(c.chosen, style);
+    EXPECT_EQ(names.base, c.base) << c.chosen;
+    EXPECT_EQ(names.folder, c.folder) << c.chosen;
+    EXPECT_EQ(names.prefix, c.prefix) << c.chosen;
+  }
+}
+
+const std::string kHyo = "\x95\x5C";  // 表, whose second byte is a backslash
+
+}  // namespace
+
+TEST(ExportNames, WindowsRules) {
+  ExpectNames(
+      {
+          {R"(C:\web\quiz.htm)", "quiz", R"(C:\web\quiz)", R"(C:\web\quiz\quiz)"},
+          {R"(C:\web\quiz)", "quiz", R"(C:\web\quiz)", R"(C:\web\quiz\quiz)"},
+          {R"(C:\web\my.quiz.html)", "my.quiz", R"(C:\web\my.quiz)", R"(C:\web\my.quiz\my.quiz)"},
+          {R"(C:\my.web\quiz.htm)", "quiz", R"(C:\my.web\quiz)", R"(C:\my.web\quiz\quiz)"},
+          {R"(C:\web\.htm)", "", R"(C:\web\)", R"(C:\web\\)"},
+          {"C:\\web\\" + kHyo + ".htm", kHyo, "C:\\web\\" + kHyo, "C:\\web\\" + kHyo + "\\" + kHyo},
+          {"C:quiz.htm", "quiz", "C:quiz", "C:quiz\\quiz"},
+      },
+      PathStyle::Windows);
+}
+
+TEST(ExportNames, PosixRules) {
+  ExpectNames(
+      {
+          {"/web/quiz.htm", "quiz", "/web/quiz", "/web/quiz/quiz"},
+          {"/web/quiz", "quiz", "/web/quiz", "/web/quiz/quiz"},
+          {"/web/my.quiz.html", "my.quiz", "/web/my.quiz", "/web/my.quiz/my.quiz"},
+          {"/my.web/quiz.htm", "quiz", "/my.web/quiz", "/my.web/quiz/quiz"},
+          {"/web/.htm", "", "/web/", "/web//"},
+          {"/web/表.htm", "表", "/web/表", "/web/表/表"},
+          {"/web/back\\slash.htm", "back\\slash", "/web/back\\slash", "/web/back\\slash/back\\slash"},
+      },
+      PathStyle::Posix);
+}
+
+TEST(PathPieces, ExtensionIsTakenFromTheFileNameOnly) {
+  EXPECT_EQ(ExtractFileExt(R"(C:\web\photo.JPG)", PathStyle::Windows), ".JPG");
+  EXPECT_EQ(ExtractFileExt(R"(C:\a.b\jpg)", PathStyle::Windows), "");
+  EXPECT_EQ(ExtractFileExt("/a.b/jpg", PathStyle::Posix), "");
+  EXPECT_EQ(ExtractFileExt("/a/photo.jpeg", PathStyle::Posix), ".jpeg");
+  EXPECT_EQ(ExtractFileName("C:\\" + kHyo, PathStyle::Windows), kHyo);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Test doubles and helpers: a user interface that answers dialogs from a
+// queue and records every message, a temporary folder, file reading.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/controls/Dialogs.h"
+#include "platform/controls/TApplication.h"
+#include "platform/controls/UserInterface.h"
+
+class RecordingInterface final : public UserInterface {
+ public:
+  struct Box {
+    bool error;  // error message box, or the simple message dialog
+    AnsiString title;
+    AnsiString text;
+  };
+
+  std::deque<std::string> save_answers;  // an empty answer cancels
+  std::deque<std::string> open_answers;
+  std::vector<Box> boxes;
+  int forms_closed = 0;
+
+  RecordingInterface() {
+    Application().SetUserInterface(this);
+    Application().Title = "tessarine";
+  }
+  ~RecordingInterface() override { Application().SetUserInterface(nullptr); }
+
+  bool ExecuteSaveDialog(TSaveDialog& dialog) override { return Answer(save_answers, dialog.FileName); }
+  bool ExecuteOpenDialog(TOpenDialog& dialog) override { return Answer(open_answers, dialog.FileName); }
+  void ShowMessage(const AnsiString& title, const AnsiString& text) override { boxes.push_back({false, title, text}); }
+  void ShowErrorBox(const AnsiString& title, const AnsiString& text) override { boxes.push_back({true, title, text}); }
+  void CloseForm(TForm&) override { ++forms_closed; }
+
+  // The texts shown so far, in UTF-8, each marked as error box or message.
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> out;
+    for (const Box& b : boxes) out.push_back((b.error ? "error: " : "message: ") + AnsiToUtf8(b.text));
+    return out;
+  }
+
+ private:
+  static bool Answer(std::deque<std::string>& answers, std::string& file_name) {
+    if (answers.empty()) return false;
+    std::string answer = answers.front();
+    answers.pop_front();
+    if (answer.empty()) return false;
+    file_name = answer;
+    return true;
+  }
+};
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tessarine-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+inline std::string Fixture(const std::string& name) { return ReadBytes(std::string(TESSARINE_FIXTURES) + "/" + name); }

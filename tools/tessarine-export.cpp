@@ -1,0 +1,75 @@
+// tessarine-export: makes a puzzle without the window, exactly as the window
+// would: the window-shown step, then the optional picture and text, then the
+// export with OUTPUT as the answer of the save dialog.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/controls/TApplication.h"
+#include "tools/HeadlessInterface.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: tessarine-export [--picture FILE] [--text TEXT] OUTPUT\n"
+    "\n"
+    "Makes a 4 x 4 sliding-tile puzzle as the Tessarine window does, without the window.\n"
+    "OUTPUT is the name the save dialog would be given, for example web/quiz.htm:\n"
+    "the folder web/quiz is created and receives quiz0.jpg to quiz16.jpg and quiz.htm.\n"
+    "\n"
+    "  --picture FILE  load FILE (.jpg or .bmp) onto the canvas first, as the load button does\n"
+    "  --text TEXT     type TEXT (UTF-8) into the text field, as typing would\n"
+    "  --help          show this help\n"
+    "\n"
+    "Prints nothing and exits 0 on success. A refusal or an error prints the message\n"
+    "the window would show to standard error and exits 1.\n";
+
+int UsageError(const char* what) {
+  std::fprintf(stderr, "tessarine-export: %s\n\n%s", what, kUsage);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string output, picture, text;
+  bool has_picture = false, has_text = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--picture") == 0 || std::strcmp(argv[i], "--text") == 0) {
+      if (i + 1 >= argc) return UsageError("missing value after an option");
+      bool is_picture = argv[i][2] == 'p';
+      (is_picture ? picture : text) = argv[++i];
+      (is_picture ? has_picture : has_text) = true;
+    } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
+      return UsageError("unknown option");
+    } else if (output.empty()) {
+      output = argv[i];
+    } else {
+      return UsageError("more than one OUTPUT");
+    }
+  }
+  if (output.empty()) return UsageError("no OUTPUT given");
+
+  HeadlessInterface ui;
+  Application().SetUserInterface(&ui);
+  Application().Title = TApplication::TitleFromExeName(argv[0]);
+
+  TForm1 form;
+  form.DoShow();
+  if (has_picture) {
+    ui.open_answer = picture;
+    form.Button4.Click();
+  }
+  if (has_text && !ui.reported) form.Edit1.SetTextByUser(Utf8ToAnsi(text));
+  if (!ui.reported) {
+    ui.save_answer = output;
+    form.Button1.Click();
+  }
+  Application().SetUserInterface(nullptr);
+  return ui.reported ? 1 : 0;
+}

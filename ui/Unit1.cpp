@@ -1,0 +1,61 @@
+#include "ui/Unit1.h"
+
+#include <cmath>
+
+TForm1::TForm1(int text_height) : TForm("Form1") {
+  SetBounds(195, 104, 508, 398);
+  Caption = "Tessarine Ver.1.00";
+  OnShow = [this] { FormShow(); };
+
+  Label1.SetBounds(368, 12, 66, 12);
+  Label1.Caption = Ansi("テキスト入力");
+  Panel1.SetBounds(0, 0, 362, 362);
+  Panel1.TabOrder = 0;
+  Image1.SetBounds(1, 1, 360, 360);
+  Image1.Stretch = true;
+  Image2.SetBounds(164, 232, 90, 90);
+  Image2.Visible = false;
+  Memo1.SetBounds(160, 72, 185, 89);
+  Memo1.Visible = false;
+  Memo1.TabStop = true;
+  Memo1.TabOrder = 0;
+  Edit1.SetBounds(368, 32, 121, 20);
+  Edit1.TabOrder = 1;
+  Edit1.OnChange = [this] { Edit1Change(); };
+  Button4.SetBounds(368, 60, 121, 25);
+  Button4.Caption = Ansi("ﾌｧｲﾙから読み込み");
+  Button4.TabOrder = 5;
+  Button4.OnClick = [this] { Button4Click(); };
+  Button1.SetBounds(368, 94, 121, 25);
+  Button1.Caption = Ansi("分　割　保　存");
+  Button1.TabOrder = 2;
+  Button1.OnClick = [this] { Button1Click(); };
+  Button2.SetBounds(368, 128, 121, 25);
+  Button2.Caption = Ansi("画面をクリアする");
+  Button2.TabOrder = 3;
+  Button2.OnClick = [this] { Button2Click(); };
+  Button3.SetBounds(368, 164, 121, 25);
+  Button3.Caption = Ansi("終　　了");
+  Button3.TabOrder = 4;
+  Button3.OnClick = [this] { Button3Click(); };
+
+  SaveDialog1.Filter = Ansi("htmlファイル(*.htm,*.html)|*.htm;*.html");
+  OpenDialog1.Filter = Ansi("画像ﾌｧｲﾙ(*.jpg;*.bmp)|*.jpg;*.bmp");
+
+  if (text_height != 12) ScaleControls(text_height);
+}
+
+std::vector<TControl*> TForm1::Controls() {
+  return {&Panel1, &Label1, &Edit1, &Button1, &Button2, &Button3, &Image1, &Image2, &Memo1, &Button4};
+}
+
+void TForm1::ScaleControls(int text_height) {
+  auto scale = [text_height](int v) { return static_cast<int>(std::lround(v * text_height / 12.0)); };
+  for (TControl* c : Controls()) {
+    int left = scale(c->Left), top = scale(c->Top);
+    int right = scale(c->Left + c->Width), bottom = scale(c->Top + c->Height);
+    c->SetBounds(left, top, right - left, bottom - top);
+  }
+}
+
+void TForm1::Button3Click() { Close(); }

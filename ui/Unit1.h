@@ -1,0 +1,47 @@
+#pragma once
+// The main window: every control of the program and one handler per control
+// event. Nothing here knows how the window is shown.
+#include "platform/controls/Dialogs.h"
+#include "platform/controls/TControl.h"
+#include "platform/controls/TForm.h"
+#include "platform/controls/TImage.h"
+#include "platform/controls/TMemo.h"
+
+class TForm1 : public TForm {
+ public:
+  // Lays the window out as designed and scales its controls for a window
+  // font whose "0" is `text_height` pixels high (12 at the designed layout).
+  explicit TForm1(int text_height = 12);
+
+  TPanel Panel1{"Panel1", this};
+  TLabel Label1{"Label1", this};
+  TEdit Edit1{"Edit1", this};
+  TButton Button1{"Button1", this};
+  TButton Button2{"Button2", this};
+  TButton Button3{"Button3", this};
+  TImage Image1{"Image1", &Panel1};
+  TImage Image2{"Image2", &Panel1};
+  TSaveDialog SaveDialog1;
+  TMemo Memo1{"Memo1", &Panel1};
+  TButton Button4{"Button4", this};
+  TOpenDialog OpenDialog1;
+
+  // The size of Image1 as the last export that created its folder saw it;
+  // the lengths of the grid lines.
+  int CanvasWidth = 0;
+  int CanvasHeight = 0;
+
+  void Button3Click();
+  void Edit1Change();
+  void Button1Click();
+  void FormShow();
+  void Button2Click();
+  void Button4Click();
+  void SetJPEGOptions();
+
+  // The controls in creation order.
+  std::vector<TControl*> Controls();
+
+ private:
+  void ScaleControls(int text_height);
+};
