@@ -39,8 +39,7 @@ class TForm1 : public TForm {
   void Button4Click();
   void SetJPEGOptions();
 
-  // The controls in creation order.
-  std::vector<TControl*> Controls();
+  std::vector<TControl*> Controls() override;
 
  private:
   void ScaleControls(int text_height);

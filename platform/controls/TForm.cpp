@@ -2,6 +2,16 @@
 
 #include "platform/controls/TApplication.h"
 #include "platform/controls/UserInterface.h"
+#include "platform/graphics/FontEngine.h"
+
+int ScaledFontPixelHeight(const TFormFont& font, int dpi) {
+  long long scaled = static_cast<long long>(-font.Height) * dpi;
+  return static_cast<int>((scaled + 48) / 96);
+}
+
+int WindowTextHeight(const TFormFont& font, int dpi) {
+  return FontEngine::Instance().Layout(font.Name, ScaledFontPixelHeight(font, dpi), "0").height;
+}
 
 void TForm::DoShow() {
   if (OnShow) Application().Dispatch(OnShow);

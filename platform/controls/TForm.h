@@ -1,5 +1,7 @@
 #pragma once
 // A window: caption, position, outer size, font and the show event.
+#include <vector>
+
 #include "platform/controls/TControl.h"
 
 struct TFormFont {
@@ -7,6 +9,11 @@ struct TFormFont {
   int Height = -12;  // pixels; negative: character height
   int Charset = 128;
 };
+
+// The window font's pixel height scaled from 96 dots per inch to `dpi`.
+int ScaledFontPixelHeight(const TFormFont& font, int dpi);
+// The height of "0" in the window font at `dpi`: the layout's text height.
+int WindowTextHeight(const TFormFont& font, int dpi);
 
 class TForm : public TControl {
  public:
@@ -16,6 +23,9 @@ class TForm : public TControl {
   TFormFont Font;
   bool AutoScroll = true;
   TNotifyEvent OnShow;
+
+  // The controls of the window, in creation order.
+  virtual std::vector<TControl*> Controls() { return {}; }
 
   // Runs the show event through the application's dispatcher.
   void DoShow();

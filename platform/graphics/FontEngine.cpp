@@ -122,10 +122,10 @@ FontEngine::FontEngine() : impl_(new Impl) {
 
 std::string FontEngine::FaceFamily(const AnsiString& name) { return MatchFamily(impl_->config, FamilyName(name)).family; }
 
-TextLayout FontEngine::Layout(const TFont& font, const AnsiString& text) {
+TextLayout FontEngine::Layout(const AnsiString& font_name, int pixel_size, const AnsiString& text) {
   TextLayout layout;
-  layout.pixel_size = std::max(1, font.PixelHeight());
-  FT_Face face = impl_->FaceFor(font.Name);
+  layout.pixel_size = std::max(1, pixel_size);
+  FT_Face face = impl_->FaceFor(font_name);
   layout.face = face;
   if (!face) return layout;
   FT_Set_Pixel_Sizes(face, 0, layout.pixel_size);

@@ -33,7 +33,8 @@ class FontEngine {
   // The family of the face that a font name resolves to.
   std::string FaceFamily(const AnsiString& name);
 
-  TextLayout Layout(const TFont& font, const AnsiString& text);
+  // `pixel_size` is the character height (the em) in pixels.
+  TextLayout Layout(const AnsiString& font_name, int pixel_size, const AnsiString& text);
 
   // Draws the glyphs with their baseline at y + ascent, blended in `color`,
   // touching no pixel outside `clip`.

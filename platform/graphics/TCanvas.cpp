@@ -24,13 +24,13 @@ TRect TCanvas::Clip(const TRect& r) const {
 }
 
 TSize TCanvas::TextExtent(const AnsiString& text) {
-  TextLayout layout = FontEngine::Instance().Layout(Font, text);
+  TextLayout layout = FontEngine::Instance().Layout(Font.Name, Font.PixelHeight(), text);
   return {layout.width, layout.height};
 }
 
 void TCanvas::TextOut(int x, int y, const AnsiString& text) {
   if (!text.empty()) {
-    TextLayout layout = FontEngine::Instance().Layout(Font, text);
+    TextLayout layout = FontEngine::Instance().Layout(Font.Name, Font.PixelHeight(), text);
     TRect cell = Rect(x, y, x + layout.width, y + layout.height);
     if (Brush.Style == TBrushStyle::bsSolid) FillRectNoNotify(cell);
     FontEngine::Instance().Render(bitmap_, x, y, layout, Font.Color, Clip(cell));

@@ -1,0 +1,59 @@
+#include "platform/qt/ImageView.h"
+
+#include <QPainter>
+#include <vector>
+
+#include "platform/controls/TImage.h"
+
+ImageView::ImageView(TImage& image, QWidget* parent) : QWidget(parent), image_(image) {
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void ImageView::PictureChanged() {
+  stale_ = true;
+  update();
+}
+
+const QImage& ImageView::View() {
+  if (stale_) Rebuild();
+  return view_;
+}
+
+void ImageView::Rebuild() {
+  stale_ = false;
+  const TBitmap* bitmap = image_.Picture.Bitmap();
+  if (!bitmap || width() <= 0 || height() <= 0) {
+    view_ = QImage();
+    return;
+  }
+  const int w = image_.Stretch ? width() : std::min(width(), bitmap->Width());
+  const int h = image_.Stretch ? height() : std::min(height(), bitmap->Height());
+  view_ = QImage(std::max(w, 1), std::max(h, 1), QImage::Format_RGB888);
+  if (bitmap->Empty()) {
+    view_.fill(Qt::white);
+    return;
+  }
+  std::vector<int> source_x(w);
+  for (int x = 0; x < w; ++x)
+    source_x[x] = image_.Stretch ? static_cast<int>(static_cast<long long>(x) * bitmap->Width() / w) : x;
+  for (int y = 0; y < h; ++y) {
+    int sy = image_.Stretch ? static_cast<int>(static_cast<long long>(y) * bitmap->Height() / h) : y;
+    const std::uint8_t* in = bitmap->ScanLine(sy);
+    uchar* out = view_.scanLine(y);
+    for (int x = 0; x < w; ++x) {
+      const std::uint8_t* p = in + source_x[x] * 3;
+      out[x * 3] = p[0];
+      out[x * 3 + 1] = p[1];
+      out[x * 3 + 2] = p[2];
+    }
+  }
+}
+
+void ImageView::paintEvent(QPaintEvent*) {
+  const QImage& view = View();
+  if (view.isNull()) return;  // an empty picture lets the panel show through
+  QPainter painter(this);
+  painter.drawImage(0, 0, view);
+}
+
+void ImageView::resizeEvent(QResizeEvent*) { stale_ = true; }

@@ -1,0 +1,91 @@
+#include "platform/qt/QtUserInterface.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/controls/Dialogs.h"
+#include "platform/controls/TForm.h"
+
+QString FromAnsi(const AnsiString& text) { return QString::fromStdString(AnsiToUtf8(text)); }
+
+AnsiString ToAnsi(const QString& text) { return Utf8ToAnsi(text.toStdString()); }
+
+namespace {
+
+QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// Runs a file dialog: no default extension, no question before an existing
+// file is chosen, the chosen file need not exist, and the last path chosen
+// is shown again.
+bool RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const AnsiString& filter, std::string& file_name) {
+  QFileDialog dialog(parent);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(QtUserInterface::NameFilters(filter));
+  if (!file_name.empty()) {
+    QFileInfo last(FromPath(file_name));
+    dialog.setDirectory(last.absolutePath());
+    dialog.selectFile(last.fileName());
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  file_name = ToPath(dialog.selectedFiles().first());
+  return true;
+}
+
+void RunMessageBox(QWidget* parent, QMessageBox::Icon icon, const AnsiString& title, const AnsiString& text) {
+  QMessageBox box(icon, FromAnsi(title), FromAnsi(text), QMessageBox::Ok, parent);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setTextFormat(Qt::PlainText);
+  QAbstractButton* ok = box.button(QMessageBox::Ok);
+  ok->setText("OK");
+  box.setDefaultButton(static_cast<QPushButton*>(ok));
+  box.setEscapeButton(ok);
+  box.exec();
+}
+
+}  // namespace
+
+QStringList QtUserInterface::NameFilters(const AnsiString& filter) {
+  QStringList parts = FromAnsi(filter).split('|');
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(';', ' ');
+    filters << parts[i] + " (" + patterns + ")";
+  }
+  return filters;
+}
+
+QWidget* QtUserInterface::ActiveWindow() const {
+  QWidget* active = QApplication::activeWindow();
+  return active ? active : (windows_.empty() ? nullptr : windows_.begin()->second);
+}
+
+bool QtUserInterface::ExecuteSaveDialog(TSaveDialog& dialog) {
+  return RunFileDialog(ActiveWindow(), QFileDialog::AcceptSave, dialog.Filter, dialog.FileName);
+}
+
+bool QtUserInterface::ExecuteOpenDialog(TOpenDialog& dialog) {
+  return RunFileDialog(ActiveWindow(), QFileDialog::AcceptOpen, dialog.Filter, dialog.FileName);
+}
+
+void QtUserInterface::ShowMessage(const AnsiString& title, const AnsiString& text) {
+  // Centred on the screen: no parent to centre over.
+  RunMessageBox(nullptr, QMessageBox::NoIcon, title, text);
+}
+
+void QtUserInterface::ShowErrorBox(const AnsiString& title, const AnsiString& text) {
+  RunMessageBox(ActiveWindow(), QMessageBox::Critical, title, text);
+}
+
+void QtUserInterface::CloseForm(TForm& form) {
+  if (auto it = windows_.find(&form); it != windows_.end()) it->second->close();
+}

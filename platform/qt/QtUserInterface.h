@@ -1,0 +1,33 @@
+#pragma once
+// Answers the controls' requests with Qt: file dialogs in Qt's own form, the
+// simple message dialog and the error message box as message boxes, closing
+// a window.
+#include <QString>
+#include <QStringList>
+#include <map>
+
+#include "platform/controls/UserInterface.h"
+
+class QWidget;
+
+class QtUserInterface final : public UserInterface {
+ public:
+  bool ExecuteSaveDialog(TSaveDialog& dialog) override;
+  bool ExecuteOpenDialog(TOpenDialog& dialog) override;
+  void ShowMessage(const AnsiString& title, const AnsiString& text) override;
+  void ShowErrorBox(const AnsiString& title, const AnsiString& text) override;
+  void CloseForm(TForm& form) override;
+
+  void RegisterWindow(TForm& form, QWidget* window) { windows_[&form] = window; }
+  void UnregisterWindow(TForm& form) { windows_.erase(&form); }
+
+  // "desc|*.a;*.b|desc2|*.c" as Qt's name filters: "desc (*.a *.b)", ...
+  static QStringList NameFilters(const AnsiString& filter);
+
+ private:
+  QWidget* ActiveWindow() const;
+  std::map<TForm*, QWidget*> windows_;
+};
+
+QString FromAnsi(const AnsiString& text);
+AnsiString ToAnsi(const QString& text);

@@ -1,0 +1,40 @@
+#include "platform/qt/RunApplication.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <cmath>
+
+#include "platform/controls/TApplication.h"
+#include "platform/graphics/FontEngine.h"
+#include "platform/graphics/Screen.h"
+#include "platform/qt/FormWindow.h"
+#include "platform/qt/MainIcon.h"
+#include "platform/qt/QtUserInterface.h"
+
+int RunApplication(int argc, char** argv, const FormFactory& create_form) {
+  // Layout is in device pixels scaled by the program's own rule, so the
+  // toolkit must not scale again.
+  if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  // The font aliases are registered before the toolkit first asks fontconfig.
+  FontEngine::Instance();
+  QApplication app(argc, argv);
+  app.setWindowIcon(MainIcon());
+
+  Application().Title = TApplication::TitleFromExeName(argc > 0 ? argv[0] : "tessarine");
+  QtUserInterface ui;
+  Application().SetUserInterface(&ui);
+
+  QScreen* screen = QGuiApplication::primaryScreen();
+  SetScreenPixelsPerInch(screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96);
+  const int dpi = ScreenPixelsPerInch();
+  TFormFont window_font;
+  int result;
+  {
+    std::unique_ptr<TForm> form = create_form(WindowTextHeight(window_font, dpi));
+    FormWindow window(*form, ui, ScaledFontPixelHeight(form->Font, dpi));
+    window.show();
+    result = app.exec();
+  }
+  Application().SetUserInterface(nullptr);
+  return result;
+}

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "platform/controls/TApplication.h"
+#include "platform/graphics/Screen.h"
+#include "platform/sysutils/Exceptions.h"
+#include "tests/TestSupport.h"
+#include "ui/Unit1.h"
+
+TEST(Application, ErrorBoxAppendsAFullStopAfterLettersDigitsAndDoubleByteCharacters) {
+  struct Case {
+    const char* message;
+    const char* shown;
+  } cases[] = {
+      {"JPEG エラー #42", "JPEG エラー #42."},
+      {"ストリームへの書き込みエラー", "ストリームへの書き込みエラー."},
+      {"完了。", "完了。."},
+      {"ｴﾗｰ", "ｴﾗｰ."},
+      {"error (x)", "error (x)"},
+      {"stop!", "stop!"},
+      {"done.", "done."},
+      {"path/", "path/."},
+      {"", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AnsiToUtf8(TApplication::ErrorBoxText(Ansi(c.message))), c.shown) << c.message;
+}
+
+TEST(Application, TitleComesFromTheProgramFileName) {
+  EXPECT_EQ(TApplication::TitleFromExeName("/usr/bin/tessarine"), "tessarine");
+  EXPECT_EQ(TApplication::TitleFromExeName("build/Tessarine.EXE"), "Tessarine");
+  EXPECT_EQ(TApplication::TitleFromExeName("TESSA.rine.exe"), "Tessa");
+}
+
+TEST(Application, DispatcherShowsWhatAHandlerThrowsAndKeepsWhatItDid) {
+  RecordingInterface ui;
+  int done = 0;
+  Application().Dispatch([&] {
+    ++done;
+    throw EJPEG(7);
+  });
+  Application().Dispatch([&] { throw std::runtime_error("plain"); });
+  Application().Dispatch([&] { ++done; });
+  EXPECT_EQ(done, 2);
+  EXPECT_EQ(ui.Shown(), (std::vector<std::string>{"error: JPEG エラー #7.", "error: plain."}));
+  EXPECT_EQ(ui.boxes[0].title, "tessarine");
+}
+
+TEST(Layout, DesignedAt96DpiAndScaledByTheTextHeightAt120) {
+  TForm1 designed;
+  EXPECT_EQ(WindowTextHeight(designed.Font, 96), 12);
+  EXPECT_EQ(designed.Image1.Width, 360);
+
+  SetScreenPixelsPerInch(120);
+  int text_height = WindowTextHeight(TFormFont{}, 120);
+  EXPECT_EQ(text_height, 15);
+  TForm1 form(text_height);
+  struct Expected {
+    TControl* control;
+    int left, top, width, height;
+  } rows[] = {
+      // each edge times 15/12, rounded
+      {&form.Panel1, 0, 0, 453, 453},   {&form.Image1, 1, 1, 450, 450},   {&form.Image2, 205, 290, 113, 113},
+      {&form.Memo1, 200, 90, 231, 111}, {&form.Label1, 460, 15, 83, 15}, {&form.Edit1, 460, 40, 151, 25},
+      {&form.Button4, 460, 75, 151, 31}, {&form.Button1, 460, 118, 151, 31}, {&form.Button2, 460, 160, 151, 31},
+      {&form.Button3, 460, 205, 151, 31},
+  };
+  for (const Expected& e : rows) {
+    EXPECT_EQ(e.control->Left, e.left) << e.control->Name;
+    EXPECT_EQ(e.control->Top, e.top) << e.control->Name;
+    EXPECT_EQ(e.control->Width, e.width) << e.control->Name;
+    EXPECT_EQ(e.control->Height, e.height) << e.control->Name;
+  }
+  EXPECT_EQ(form.Width, 508);  // the window itself is not scaled
+  EXPECT_EQ(form.Height, 398);
+  RecordingInterface ui;
+  form.DoShow();
+  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 450);
+  EXPECT_EQ(form.Image1.Picture.Bitmap()->Height(), 450);
+  SetScreenPixelsPerInch(96);
+}

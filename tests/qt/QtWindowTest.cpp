@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include "platform/controls/TApplication.h"
+#include "platform/qt/FormWindow.h"
+#include "platform/qt/ImageView.h"
+#include "platform/qt/QtUserInterface.h"
+#include "platform/sysutils/Exceptions.h"
+#include "tests/TestSupport.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+// Runs `act` on the next modal widget of type T once its own event loop
+// runs (a timer fires only from inside that loop).
+template <typename T>
+void WhenModal(std::function<void(T*)> act) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [act, poll] {
+    if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+      QPointer<T> target(w);
+      QTimer::singleShot(20, [act, target] {
+        if (target) act(target);
+      });
+      return;
+    }
+    QTimer::singleShot(10, *poll);
+  };
+  QTimer::singleShot(10, *poll);
+}
+
+// Types a path into the dialog's file name field and presses Enter.
+void TypeFileName(QFileDialog* d, const std::string& path) {
+  auto* field = d->findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(field, nullptr);
+  field->setText(QString::fromStdString(path));
+  QTest::keyClick(field, Qt::Key_Return);
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest() {
+    Application().SetUserInterface(&ui);
+    Application().Title = "tessarine";
+    window = std::make_unique<FormWindow>(form, ui, 12);
+    window->show();
+    window->activateWindow();
+    QApplication::processEvents();
+  }
+  ~WindowTest() override {
+    window.reset();
+    Application().SetUserInterface(nullptr);
+  }
+  template <typename W>
+  W* Widget(const TControl& c) {
+    return qobject_cast<W*>(window->WidgetFor(c));
+  }
+
+  QtUserInterface ui;
+  TForm1 form;
+  std::unique_ptr<FormWindow> window;
+};
+
+}  // namespace
+
+TEST_F(WindowTest, ControlsStandAsDesigned) {
+  struct Row {
+    const char* name;
+    const char* cls;
+    const char* parent;
+    QRect geometry;
+    const char* text;
+    bool visible;
+  } rows[] = {
+      {"Label1", "TLabel", "", {368, 12, 66, 12}, "テキスト入力", true},
+      {"Panel1", "TPanel", "", {0, 0, 362, 362}, "", true},
+      {"Image1", "TImage", "Panel1", {1, 1, 360, 360}, "", true},
+      {"Image2", "TImage", "Panel1", {164, 232, 90, 90}, "", false},
+      {"Memo1", "TMemo", "Panel1", {160, 72, 185, 89}, "", false},
+      {"Edit1", "TEdit", "", {368, 32, 121, 20}, "", true},
+      {"Button4", "TButton", "", {368, 60, 121, 25}, "ﾌｧｲﾙから読み込み", true},
+      {"Button1", "TButton", "", {368, 94, 121, 25}, "分　割　保　存", true},
+      {"Button2", "TButton", "", {368, 128, 121, 25}, "画面をクリアする", true},
+      {"Button3", "TButton", "", {368, 164, 121, 25}, "終　　了", true},
+  };
+  for (const Row& r : rows) {
+    auto* w = window->findChild<QWidget*>(r.name);
+    ASSERT_NE(w, nullptr) << r.name;
+    EXPECT_EQ(w->property("controlClass").toString(), r.cls) << r.name;
+    QWidget* parent = w->parentWidget();
+    EXPECT_EQ(parent == window->Content() ? QString() : parent->objectName(), r.parent) << r.name;
+    EXPECT_EQ(w->geometry(), r.geometry) << r.name;
+    EXPECT_EQ(w->isVisibleTo(window.get()), r.visible) << r.name;
+    QString text;
+    if (auto* b = qobject_cast<QPushButton*>(w)) text = b->text();
+    if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->text();
+    EXPECT_EQ(text.toStdString(), r.text) << r.name;
+  }
+  EXPECT_EQ(window->windowTitle(), "Tessarine Ver.1.00");
+  EXPECT_EQ(window->frameGeometry(), QRect(195, 104, 508, 398));
+  EXPECT_EQ(window->font().pixelSize(), 12);
+
+  // Tab order: Edit1, Button1, Button2, Button3, Button4; focus starts in Edit1.
+  EXPECT_EQ(QApplication::focusWidget(), Widget<QLineEdit>(form.Edit1));
+  std::vector<QString> chain;
+  QWidget* w = Widget<QLineEdit>(form.Edit1);
+  for (int i = 0; i < 5; ++i, w = w->nextInFocusChain()) {
+    while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(window.get())) w = w->nextInFocusChain();
+    chain.push_back(w->objectName());
+  }
+  EXPECT_EQ(chain, (std::vector<QString>{"Edit1", "Button1", "Button2", "Button3", "Button4"}));
+}
+
+TEST_F(WindowTest, CanvasIsBlankAfterShowAndShownWithWholePixels) {
+  ASSERT_NE(form.Image1.Picture.Bitmap(), nullptr);
+  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 360);
+  auto* view = static_cast<ImageView*>(window->WidgetFor(form.Image1));
+  auto bitmap = std::make_unique<TBitmap>(2, 2, clWhite);
+  bitmap->SetPixel(1, 0, clBlack);
+  bitmap->SetPixel(0, 1, clYellow);
+  form.Image1.Picture.SetBitmap(std::move(bitmap));
+  const QImage& shown = view->View();
+  EXPECT_EQ(shown.size(), QSize(360, 360));
+  EXPECT_EQ(shown.pixelColor(179, 0), QColor(Qt::white));
+  EXPECT_EQ(shown.pixelColor(180, 0), QColor(Qt::black));
+  EXPECT_EQ(shown.pixelColor(0, 180), QColor(Qt::yellow));
+  EXPECT_EQ(view->View().constBits(), shown.constBits());  // kept until the picture changes
+  form.Image1.Picture.Clear();
+  EXPECT_TRUE(view->View().isNull());
+}
+
+TEST_F(WindowTest, TypingRunsTheChangeEventAndUnheldCharactersBecomeQuestionMarks) {
+  int changes = 0;
+  form.Edit1.OnChange = [&] { ++changes; };
+  auto* edit = Widget<QLineEdit>(form.Edit1);
+  QTest::keyClicks(edit, "ab");
+  EXPECT_EQ(changes, 2);
+  edit->insert(QString::fromUtf8("表😀"));
+  EXPECT_EQ(AnsiToUtf8(form.Edit1.Text()), "ab表?");
+  EXPECT_EQ(edit->text().toStdString(), "ab表?");
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(AnsiToUtf8(form.Edit1.Text()), "ab表");
+  form.Edit1.SetText(Ansi("春"));
+  EXPECT_EQ(edit->text().toStdString(), "春");
+  EXPECT_EQ(changes, 5);
+}
+
+TEST_F(WindowTest, ExportThroughTheSaveDialogAndTheRefusalMessage) {
+  TempDir dir;
+  // Cancel: nothing happens.
+  WhenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
+  QTest::mouseClick(Widget<QPushButton>(form.Button1), Qt::LeftButton);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+
+  WhenModal<QFileDialog>([&](QFileDialog* d) {
+    EXPECT_EQ(d->nameFilters(), QStringList{"htmlファイル(*.htm,*.html) (*.htm *.html)"});
+    TypeFileName(d, dir / "quiz.htm");
+  });
+  QTest::mouseClick(Widget<QPushButton>(form.Button1), Qt::LeftButton);
+  EXPECT_TRUE(std::filesystem::exists(dir / "quiz/quiz.htm"));
+  EXPECT_EQ(form.SaveDialog1.FileName, dir / "quiz.htm");
+
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    QString shown_text, shown_title;
+    bool had_icon = true;
+    WhenModal<QFileDialog>([&](QFileDialog* d) {
+      EXPECT_EQ(d->selectedFiles().value(0).toStdString(), dir / "quiz.htm");  // the last path again
+      static_cast<QDialog*>(d)->accept();
+      WhenModal<QMessageBox>([&, key](QMessageBox* box) {
+        shown_text = box->text();
+        shown_title = box->windowTitle();
+        had_icon = box->icon() != QMessageBox::NoIcon;
+        QTest::keyClick(box, key);
+      });
+    });
+    QTest::mouseClick(Widget<QPushButton>(form.Button1), Qt::LeftButton);
+    EXPECT_EQ(shown_text.toStdString(), "ファイル名を変更して保存してください");
+    EXPECT_EQ(shown_title, "tessarine");
+    EXPECT_FALSE(had_icon);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
+}
+
+TEST_F(WindowTest, AThrowingHandlerShowsTheErrorBoxAndTheWindowGoesOn) {
+  int clicks = 0;
+  form.Button4.OnClick = [&] {
+    ++clicks;
+    throw EJPEG(42);
+  };
+  for (int round = 1; round <= 2; ++round) {
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+      text = box->text();
+      icon = box->icon();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::mouseClick(Widget<QPushButton>(form.Button4), Qt::LeftButton);
+    EXPECT_EQ(clicks, round);
+    EXPECT_EQ(text.toStdString(), "JPEG エラー #42.");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_TRUE(window->isVisible());
+  }
+}
+
+TEST_F(WindowTest, ExitButtonAndCloseBoxEndTheLoopWithStatusZero) {
+  QTimer::singleShot(0, [&] { QTest::mouseClick(Widget<QPushButton>(form.Button3), Qt::LeftButton); });
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_FALSE(window->isVisible());
+
+  window->show();
+  QTimer::singleShot(0, [&] { window->close(); });
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_FALSE(window->isVisible());
+}
