@@ -49,7 +49,9 @@ std::vector<Segment> Segments(const std::string& s) {
   EXPECT_EQ(byte(s.size() - 1), 0xD9);
   // No other marker in the entropy-coded data: every 0xFF is stuffed.
   for (size_t i = pos; i + 2 < s.size(); ++i) {
-    if (byte(i) == 0xFF) EXPECT_EQ(byte(i + 1), 0x00) << "at " << i;
+    if (byte(i) == 0xFF) {
+      EXPECT_EQ(byte(i + 1), 0x00) << "at " << i;
+    }
   }
   return out;
 }
