@@ -33,7 +33,7 @@ TEST(FileSystem, FailuresCarryThePlatformMessages) {
   }
   EXPECT_THROW(fs.ReadFile(dir.path(), 100), EFOpenError);  // a folder
   fs.WriteFile(dir / "big", "0123456789");
-  EXPECT_THROW(fs.ReadFile(dir / "big", 9), EReadError);
+  EXPECT_THROW(fs.ReadFile(dir / "big", 9), EOutOfResources);
 }
 
 TEST(FaultInjectingFileSystem, FullDiskKeepsWhatFitAndReportsAWriteError) {

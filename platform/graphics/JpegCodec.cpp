@@ -1,5 +1,6 @@
 #include "platform/graphics/JpegCodec.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -72,4 +73,94 @@ std::string EncodeJpeg(const TBitmap& bitmap, int quality) {
   std::free(buffer);
   if (code != 0) throw EJPEG(code);
   return stream;
+}
+
+namespace {
+
+struct Decoder {
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  bool created = false;
+};
+
+int ReadHeader(Decoder& d, std::string_view stream, bool smoothing) {
+  d.cinfo.err = InstallErrorManager(d.err);
+  if (setjmp(d.err.jump)) return d.err.pub.msg_code ? d.err.pub.msg_code : -1;
+  jpeg_create_decompress(&d.cinfo);
+  d.created = true;
+  jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(stream.data()),
+               static_cast<unsigned long>(stream.size()));
+  jpeg_read_header(&d.cinfo, TRUE);
+  switch (d.cinfo.jpeg_color_space) {
+    case JCS_CMYK:
+    case JCS_YCCK:
+      d.cinfo.out_color_space = JCS_CMYK;
+      break;
+    case JCS_GRAYSCALE:
+      d.cinfo.out_color_space = JCS_GRAYSCALE;
+      break;
+    default:
+      d.cinfo.out_color_space = JCS_RGB;  // the library refuses what it cannot convert
+  }
+  d.cinfo.scale_num = d.cinfo.scale_denom = 1;
+  d.cinfo.do_block_smoothing = smoothing ? TRUE : FALSE;
+  jpeg_calc_output_dimensions(&d.cinfo);
+  return 0;
+}
+
+// Stored CMYK is inverted (as Adobe writers store it) when an Adobe marker
+// is present, plain otherwise.
+void CmykToRgb(const JSAMPLE* in, std::uint8_t* out, JDIMENSION width, bool inverted) {
+  for (JDIMENSION x = 0; x < width; ++x, in += 4, out += 3) {
+    int c = in[0], m = in[1], y = in[2], k = in[3];
+    if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+    out[0] = static_cast<std::uint8_t>((c * k + 127) / 255);
+    out[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+    out[2] = static_cast<std::uint8_t>((y * k + 127) / 255);
+  }
+}
+
+int DecodeRows(Decoder& d, TBitmap& bitmap) {
+  if (setjmp(d.err.jump)) return d.err.pub.msg_code ? d.err.pub.msg_code : -1;
+  jpeg_start_decompress(&d.cinfo);
+  const JDIMENSION width = d.cinfo.output_width;
+  const int components = d.cinfo.output_components;
+  JSAMPARRAY row = (*d.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&d.cinfo), JPOOL_IMAGE,
+                                                width * components, 1);
+  while (d.cinfo.output_scanline < d.cinfo.output_height) {
+    std::uint8_t* out = bitmap.ScanLine(static_cast<int>(d.cinfo.output_scanline));
+    jpeg_read_scanlines(&d.cinfo, row, 1);
+    const JSAMPLE* in = row[0];
+    if (components == 3) {
+      std::copy(in, in + width * 3, out);
+    } else if (components == 1) {
+      for (JDIMENSION x = 0; x < width; ++x, out += 3) out[0] = out[1] = out[2] = in[x];
+    } else {
+      CmykToRgb(in, out, width, d.cinfo.saw_Adobe_marker);
+    }
+  }
+  jpeg_finish_decompress(&d.cinfo);
+  return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<TBitmap> DecodeJpeg(std::string_view stream, bool smoothing) {
+  Decoder d;
+  int code = ReadHeader(d, stream, smoothing);
+  std::unique_ptr<TBitmap> bitmap;
+  if (code == 0) {
+    try {
+      TBitmap::CheckSize(d.cinfo.output_width, d.cinfo.output_height);
+      bitmap = std::make_unique<TBitmap>(static_cast<int>(d.cinfo.output_width),
+                                         static_cast<int>(d.cinfo.output_height));
+    } catch (...) {
+      jpeg_destroy_decompress(&d.cinfo);
+      throw;
+    }
+    code = DecodeRows(d, *bitmap);
+  }
+  if (d.created) jpeg_destroy_decompress(&d.cinfo);
+  if (code != 0) throw EJPEG(code);
+  return bitmap;
 }

@@ -1,12 +1,33 @@
 #include "platform/graphics/TPicture.h"
 
+#include "platform/graphics/BmpReader.h"
+#include "platform/graphics/JpegCodec.h"
 #include "platform/graphics/TCanvas.h"
+#include "platform/sysutils/Exceptions.h"
+#include "platform/sysutils/FileSystem.h"
+#include "platform/sysutils/PathPieces.h"
+
+namespace {
+
+// No picture file the program can hold is larger: 150 million pixels of an
+// uncompressed 32-bit bitmap and its headers.
+constexpr size_t kMaxPictureFileBytes = size_t{TBitmap::kMaxPixels} * 4 + (1 << 20);
+
+}  // namespace
 
 TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
 
 void TPicture::Changed() {
   if (OnChange) OnChange();
+}
+
+void TPicture::LoadFromFile(const std::string& path) {
+  const std::string extension = ExtractFileExt(path);
+  const bool jpeg = extension == ".jpg";
+  if (!jpeg && extension != ".bmp") throw EInvalidGraphic(Ansi("未知の画像形式です: ") + PathForMessage(path));
+  const std::string file = FileSystem::Current().ReadFile(path, kMaxPictureFileBytes);
+  SetBitmap(jpeg ? DecodeJpeg(file) : ReadBmp(file));
 }
 
 void TPicture::SetBitmap(std::unique_ptr<TBitmap> bitmap) {

@@ -3,6 +3,7 @@
 // picture (shown, but without a drawing surface).
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TJPEGImage.h"
@@ -18,6 +19,12 @@ class TPicture {
   TBitmap* Bitmap() { return bitmap_.get(); }
   const TBitmap* Bitmap() const { return bitmap_.get(); }
   TJPEGImage* Jpeg() { return jpeg_.get(); }
+
+  // Reads a picture file, its kind chosen by the extension: ".bmp" a bitmap,
+  // ".jpg" a JPEG file decoded at full size into a bitmap. The picture is
+  // replaced only when the file was read; otherwise it throws (EFOpenError,
+  // EReadError, EInvalidGraphic and its EJPEG, EOutOfResources).
+  void LoadFromFile(const std::string& path);
 
   void SetBitmap(std::unique_ptr<TBitmap> bitmap);
   void SetJpeg(std::unique_ptr<TJPEGImage> jpeg);

@@ -42,7 +42,7 @@ class PosixFileSystem final : public FileSystem {
     }
     if (static_cast<unsigned long long>(st.st_size) > max_bytes) {
       ::close(fd);
-      throw EReadError();
+      throw EOutOfResources(Ansi("ファイル ") + PathForMessage(path) + Ansi(" は大きすぎて読み込めません"));
     }
     std::string bytes;
     bytes.resize(static_cast<size_t>(st.st_size));

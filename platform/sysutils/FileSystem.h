@@ -19,8 +19,8 @@ class FileSystem {
   virtual void WriteFile(const std::string& path, std::string_view bytes) = 0;
 
   // The whole file. Throws EFOpenError when it cannot be opened (missing, a
-  // folder, no access) and EReadError when reading fails or it exceeds
-  // `max_bytes`.
+  // folder, no access), EOutOfResources when it exceeds `max_bytes` and
+  // EReadError when reading fails.
   virtual std::string ReadFile(const std::string& path, size_t max_bytes) = 0;
 
   // The file system every platform class uses.
