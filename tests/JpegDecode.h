@@ -1,5 +1,7 @@
 #pragma once
 // Decodes a JPEG stream with libjpeg directly, for checking what was written.
+#include <cstddef>
+#include <cstdio>
 #include <jpeglib.h>
 
 #include <csetjmp>

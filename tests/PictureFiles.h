@@ -1,6 +1,8 @@
 #pragma once
 // Small picture files made by the tests themselves: bitmap files field by
 // field, and JPEG files through libjpeg directly.
+#include <cstddef>
+#include <cstdio>
 #include <jpeglib.h>
 
 #include <cstdint>

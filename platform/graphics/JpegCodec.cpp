@@ -1,6 +1,5 @@
 #include "platform/graphics/JpegCodec.h"
 
-#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -129,11 +128,14 @@ int DecodeRows(Decoder& d, TBitmap& bitmap) {
                                                 width * components, 1);
   while (d.cinfo.output_scanline < d.cinfo.output_height) {
     std::uint8_t* out = bitmap.ScanLine(static_cast<int>(d.cinfo.output_scanline));
+    if (components == 3) {  // straight into the raster
+      JSAMPROW direct = out;
+      jpeg_read_scanlines(&d.cinfo, &direct, 1);
+      continue;
+    }
     jpeg_read_scanlines(&d.cinfo, row, 1);
     const JSAMPLE* in = row[0];
-    if (components == 3) {
-      std::copy(in, in + width * 3, out);
-    } else if (components == 1) {
+    if (components == 1) {
       for (JDIMENSION x = 0; x < width; ++x, out += 3) out[0] = out[1] = out[2] = in[x];
     } else {
       CmykToRgb(in, out, width, d.cinfo.saw_Adobe_marker);

@@ -1,5 +1,12 @@
 #include "platform/graphics/TBitmap.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #include "platform/graphics/TCanvas.h"
 #include "platform/sysutils/Exceptions.h"
 
@@ -15,13 +22,36 @@ void TBitmap::CheckSize(std::int64_t width, std::int64_t height) {
                           Ansi(" ピクセル、上限は 1 億 5000 万ピクセル)"));
 }
 
+void TBitmap::FreePixels::operator()(std::uint8_t* p) const { std::free(p); }
+
+// Large rasters go on huge pages where the system has them: filling a
+// 24-megapixel raster then costs a few page faults instead of thousands.
+TBitmap::Pixels TBitmap::Allocate(size_t bytes) {
+  if (bytes == 0) return nullptr;
+#ifdef __linux__
+  constexpr size_t kHugePage = size_t{2} << 20;
+  if (bytes >= 4 * kHugePage) {
+    size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    if (void* p = std::aligned_alloc(kHugePage, rounded)) {
+      madvise(p, rounded, MADV_HUGEPAGE);
+      return Pixels(static_cast<std::uint8_t*>(p));
+    }
+  }
+#endif
+  void* p = std::malloc(bytes);
+  if (!p) throw std::bad_alloc();
+  return Pixels(static_cast<std::uint8_t*>(p));
+}
+
 void TBitmap::SetSize(int width, int height, TColor fill) {
   CheckSize(width, height);
-  std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height * 3);
-  for (size_t i = 0; i < pixels.size(); i += 3) {
-    pixels[i] = GetRValue(fill);
-    pixels[i + 1] = GetGValue(fill);
-    pixels[i + 2] = GetBValue(fill);
+  const size_t size = static_cast<size_t>(width) * height * 3;
+  const std::uint8_t r = GetRValue(fill), g = GetGValue(fill), b = GetBValue(fill);
+  Pixels pixels = Allocate(size);
+  if (r == g && g == b) {
+    if (size) std::memset(pixels.get(), r, size);
+  } else {
+    for (size_t i = 0; i < size; i += 3) pixels.get()[i] = r, pixels.get()[i + 1] = g, pixels.get()[i + 2] = b;
   }
   pixels_ = std::move(pixels);
   width_ = width;
@@ -30,7 +60,10 @@ void TBitmap::SetSize(int width, int height, TColor fill) {
 
 void TBitmap::Assign(const TBitmap& other) {
   if (&other == this) return;
-  pixels_ = other.pixels_;
+  const size_t size = static_cast<size_t>(other.width_) * other.height_ * 3;
+  Pixels pixels = Allocate(size);
+  if (size) std::memcpy(pixels.get(), other.pixels_.get(), size);
+  pixels_ = std::move(pixels);
   width_ = other.width_;
   height_ = other.height_;
 }

@@ -3,7 +3,6 @@
 // blue bytes, with the drawing surface that belongs to it.
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/graphics/Types.h"
 
@@ -31,8 +30,8 @@ class TBitmap {
   // Copies the other bitmap's pixels; this bitmap's drawing state stays.
   void Assign(const TBitmap& other);
 
-  std::uint8_t* ScanLine(int y) { return pixels_.data() + static_cast<size_t>(y) * width_ * 3; }
-  const std::uint8_t* ScanLine(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_ * 3; }
+  std::uint8_t* ScanLine(int y) { return pixels_.get() + static_cast<size_t>(y) * width_ * 3; }
+  const std::uint8_t* ScanLine(int y) const { return pixels_.get() + static_cast<size_t>(y) * width_ * 3; }
 
   TColor Pixel(int x, int y) const;
   void SetPixel(int x, int y, TColor color);
@@ -43,8 +42,14 @@ class TBitmap {
   static void CheckSize(std::int64_t width, std::int64_t height);
 
  private:
+  struct FreePixels {
+    void operator()(std::uint8_t* p) const;
+  };
+  using Pixels = std::unique_ptr<std::uint8_t, FreePixels>;
+  static Pixels Allocate(size_t bytes);
+
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  Pixels pixels_;
   std::unique_ptr<TCanvas> canvas_;
 };

@@ -1,0 +1,46 @@
+// Writes seed files for the fuzzers into two folders: bitmaps of every kind
+// the reader knows, and JPEG files (colour, greyscale, progressive, CMYK).
+#include <cstddef>
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/graphics/JpegCodec.h"
+#include "tests/PictureFiles.h"
+
+namespace {
+
+void Write(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return 2;
+  std::filesystem::path bmp = argv[1], jpeg = argv[2];
+  std::filesystem::create_directories(bmp);
+  std::filesystem::create_directories(jpeg);
+  const std::vector<std::uint32_t> palette = {0, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0xFFFF00};
+  Write(bmp / "1bit.bmp", MakeBmp({40, 3, 2, 1, 0, {0, 0xFFFFFF}, {}, Hex("60000000 A0000000")}));
+  Write(bmp / "4bit.bmp", MakeBmp({40, 3, 2, 4, 0, palette, {}, Hex("40500000 12300000")}));
+  Write(bmp / "8bit.bmp", MakeBmp({40, 3, 2, 8, 0, palette, {}, Hex("04000500 01020300")}));
+  Write(bmp / "24bit.bmp", MakeBmp({40, 3, -2, 24, 0, {}, {}, Hex("0000FF 00FF00 FF0000 000000 FFFFFF 000000 00FFFF 000000")}));
+  Write(bmp / "16bit.bmp", MakeBmp({40, 3, 2, 16, 3, {}, {0xF800, 0x07E0, 0x001F}, Hex("FFFF 0000 E0FF 0000 00F8 E007 1F00 0000")}));
+  Write(bmp / "v4.bmp", MakeBmp({108, 3, 2, 32, 3, {}, {0xFF, 0xFF00, 0xFF0000}, Hex("FFFFFF00 00000000 FFFF0000 FF000000 00FF0000 0000FF00")}));
+  Write(bmp / "os2.bmp", MakeBmp({12, 2, 1, 1, 0, {0, 0xFFFFFF}, {}, Hex("80000000")}));
+  Write(bmp / "rle8.bmp", MakeBmp({40, 3, 2, 8, 1, palette, {}, Hex("0104 00020100 0105 0000 0003 010203 00 0000 0001")}));
+  Write(bmp / "rle4.bmp", MakeBmp({40, 3, 2, 4, 2, palette, {}, Hex("0003 4050 0000 0312 0130 0000 0001")}));
+  std::vector<std::uint8_t> rgb(16 * 16 * 3), grey(16 * 16), cmyk(16 * 16 * 4);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i * 31);
+  for (size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>(i);
+  for (size_t i = 0; i < cmyk.size(); ++i) cmyk[i] = static_cast<std::uint8_t>(i * 13);
+  Write(jpeg / "rgb.jpg", MakeJpeg(16, 16, 3, JCS_RGB, rgb));
+  Write(jpeg / "progressive.jpg", MakeJpeg(16, 16, 3, JCS_RGB, rgb, true));
+  Write(jpeg / "grey.jpg", MakeJpeg(16, 16, 1, JCS_GRAYSCALE, grey));
+  Write(jpeg / "cmyk.jpg", MakeJpeg(16, 16, 4, JCS_CMYK, cmyk));
+  return 0;
+}
