@@ -10,7 +10,10 @@ packages=(
   qt6-base-dev libgl-dev
 )
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(googletest libgtest-dev libbenchmark-dev libjpeg-turbo-progs xvfb xauth chromium nodejs npm)
+  packages+=(googletest libgtest-dev libbenchmark-dev libjpeg-turbo-progs xvfb xauth chromium)
+  # Node.js may come from elsewhere than Debian; only a missing one is installed.
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()

@@ -1,0 +1,29 @@
+// A small static file server on 127.0.0.1 for the exported folders. Pages go
+// out as text/html with no charset, as a plain web server sends them.
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+
+const types = { '.htm': 'text/html', '.html': 'text/html', '.jpg': 'image/jpeg' };
+
+export async function serve(root) {
+  const server = createServer(async (request, response) => {
+    try {
+      const pathname = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+      const file = path.resolve(root, '.' + pathname);
+      if (!file.startsWith(path.resolve(root) + path.sep)) throw new Error('outside');
+      const body = await readFile(file);
+      response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  return {
+    url: (relative) => `http://127.0.0.1:${port}/` + relative.split(path.sep).map(encodeURIComponent).join('/'),
+    close: () => new Promise((resolve) => server.close(resolve)),
+  };
+}

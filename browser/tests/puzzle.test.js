@@ -1,0 +1,180 @@
+// The exported page played as a visitor plays it, in headless Chromium, from
+// file:// and from a server on 127.0.0.1.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, rmSync } from 'node:fs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+import { launch, seededPage } from '../lib/browser.js';
+import { exportPuzzle, fixtures, workFolder } from '../lib/export.js';
+import { serve } from '../lib/server.js';
+import { reachable, solve } from '../lib/solver.js';
+
+const names = ['quiz', 'my quiz', '表', "it's", 'a#b', '50%20off', '100%', 'ü', '😀'];
+const ordinary = { quiz: 'page-quiz.htm', 'my quiz': 'page-my-quiz.htm', 表: 'page-hyo.htm' };
+
+let browser, server, work;
+
+before(async () => {
+  work = workFolder();
+  for (const name of names) exportPuzzle(work, name);
+  server = await serve(work);
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+function pageUrl(name, via) {
+  const relative = path.join(name, `${name}.htm`);
+  return via === 'http' ? server.url(relative) : pathToFileURL(path.join(work, relative)).href;
+}
+
+async function open(name, via, seed = 1) {
+  const session = await seededPage(browser, seed);
+  await session.page.goto(pageUrl(name, via), { waitUntil: 'load' });
+  // Clicks run Change through javascript: links, which the browser runs
+  // later; counting finished calls lets each click wait for its own.
+  await session.page.evaluate(() => {
+    const change = Change;
+    window.changesDone = 0;
+    window.Change = (n) => {
+      change(n);
+      window.changesDone++;
+    };
+  });
+  return session;
+}
+
+const board = (page) => page.evaluate(() => Array.from({ length: 17 }, (_, c) => (c === 0 ? null : Sikaku[c])));
+const shownTiles = (page) =>
+  page.evaluate(() =>
+    Array.from({ length: 16 }, (_, i) => {
+      const src = decodeURIComponent(document.images['Jpg' + (i + 1)].src);
+      return Number(src.match(/(\d+)\.jpg$/)[1]);
+    }));
+const buttonLabel = (page) => page.evaluate(() => document.box.swich.value);
+// Clicks the centre of cell `cell`'s picture as a mouse would (the board never
+// moves, so its places are measured once per page).
+const places = new WeakMap();
+async function click(page, cell) {
+  if (!places.has(page)) {
+    const boxes = [];
+    for (let c = 1; c <= 16; c++) boxes[c] = await page.locator(`img[name="Jpg${c}"]`).boundingBox();
+    places.set(page, boxes);
+  }
+  const box = places.get(page)[cell];
+  const done = await page.evaluate(() => window.changesDone);
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  await page.waitForFunction((before) => window.changesDone > before, done, { polling: 5 });
+}
+
+async function allPicturesLoaded(page) {
+  return page.evaluate(async () => {
+    await Promise.all(Array.from(document.images, (img) => img.decode().catch(() => {})));
+    return Array.from(document.images).every((img) => img.complete && img.naturalWidth === 90);
+  });
+}
+
+// Solves the running board by clicks only and checks each click moved one tile.
+async function solveByClicks(page, what = "") {
+  const moves = solve(await board(page));
+  for (const cell of moves) await click(page, cell);
+  const solved = await board(page);
+  for (let c = 1; c <= 15; c++) assert.equal(solved[c], c, `${what}: ${solved}`);
+  assert.equal(solved[16], 0);
+  return moves.length;
+}
+
+test('the page is read as Shift_JIS and shows its texts and all sixteen pictures', async () => {
+  for (const via of ['file', 'http']) {
+    const { page, close } = await open('quiz', via);
+    assert.equal(await page.evaluate(() => document.characterSet), 'Shift_JIS', via);
+    assert.equal(await page.title(), 'Puzzle Puzzle Puzzle');
+    assert.equal(await page.locator('font').innerText(), '並びかえてみよう');
+    assert.equal(await buttonLabel(page), 'はじめる');
+    assert.ok(await allPicturesLoaded(page), via);
+    assert.deepEqual(await shownTiles(page), Array.from({ length: 16 }, (_, i) => i + 1));
+    await close();
+  }
+});
+
+test('clicks move nothing before the first start', async () => {
+  const { page, close } = await open('quiz', 'http');
+  for (const cell of [1, 12, 15, 16]) await click(page, cell);
+  assert.deepEqual((await board(page)).slice(1), Array.from({ length: 16 }, (_, i) => i + 1));
+  await close();
+});
+
+test('start shuffles by legal moves; a click next to the gap moves that tile only', async () => {
+  for (const seed of [1, 2, 3, 4, 5]) {
+    const { page, close } = await open('quiz', 'http', seed);
+    await page.click('input[name="swich"]');
+    assert.equal(await buttonLabel(page), 'やめる');
+    const shuffled = await board(page);
+    assert.deepEqual(shuffled.slice(1).sort((a, b) => a - b), Array.from({ length: 16 }, (_, i) => i));
+    assert.ok(reachable(shuffled), `seed ${seed}: ${shuffled}`);
+    assert.deepEqual(await shownTiles(page), shuffled.slice(1));
+
+    const gap = shuffled.indexOf(0);
+    const far = [1, 4, 13, 16].find((c) => Math.abs(((c - 1) >> 2) - ((gap - 1) >> 2)) + Math.abs(((c - 1) & 3) - ((gap - 1) & 3)) > 1);
+    await click(page, far);
+    assert.deepEqual(await board(page), shuffled, 'a click away from the gap moves nothing');
+
+    const next = gap > 4 ? gap - 4 : gap + 4;
+    await click(page, next);
+    const expected = shuffled.slice();
+    [expected[gap], expected[next]] = [expected[next], 0];
+    assert.deepEqual(await board(page), expected);
+    assert.deepEqual(await shownTiles(page), expected.slice(1));
+    await close();
+  }
+});
+
+test('solving and stopping shows the congratulation and the whole picture', async () => {
+  const { page, alerts, close } = await open('quiz', 'http', 7);
+  await page.click('input[name="swich"]');
+  assert.ok((await solveByClicks(page)) > 0);
+  await page.click('input[name="swich"]');
+  assert.deepEqual(alerts, ['おめでとう。完成しました。']);
+  assert.equal(await buttonLabel(page), 'はじめる');
+  assert.deepEqual((await board(page)).slice(1), Array.from({ length: 16 }, (_, i) => i + 1));
+  assert.deepEqual(await shownTiles(page), Array.from({ length: 16 }, (_, i) => i + 1));
+  await close();
+});
+
+test('stopping unsolved says so and leaves the board as it is', async () => {
+  const { page, alerts, close } = await open('quiz', 'file', 11);
+  await page.click('input[name="swich"]');
+  const shuffled = await board(page);
+  assert.ok(shuffled.some((t, c) => c > 0 && c < 16 && t !== c));
+  await page.click('input[name="swich"]');
+  assert.deepEqual(alerts, ['まだできあがっていません。']);
+  assert.equal(await buttonLabel(page), 'はじめる');
+  assert.deepEqual(await board(page), shuffled);
+  assert.deepEqual(await shownTiles(page), shuffled.slice(1));
+  await close();
+});
+
+test('every name gives a page that loads, shuffles and can be solved', async () => {
+  for (const name of names) {
+    for (const via of ['file', 'http']) {
+      const { page, alerts, close } = await open(name, via, 3);
+      assert.ok(await allPicturesLoaded(page), `${name} via ${via}`);
+      await page.click('input[name="swich"]');
+      await solveByClicks(page, `${name} via ${via}`);
+      await page.click('input[name="swich"]');
+      assert.deepEqual(alerts, ['おめでとう。完成しました。'], `${name} via ${via}`);
+      assert.ok(await allPicturesLoaded(page), `${name} via ${via} after solving`);
+      await close();
+    }
+    if (ordinary[name]) {
+      const written = readFileSync(path.join(work, name, `${name}.htm`));
+      assert.ok(written.equals(readFileSync(path.join(fixtures, ordinary[name]))), name);
+    }
+  }
+});
