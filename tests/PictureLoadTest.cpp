@@ -112,7 +112,7 @@ TEST_F(PictureLoadTest, FailuresShowTheirMessageAndKeepTheCanvas) {
       {dir / "empty.jpg", "JPEG エラー #"},
       {dir / "damaged.jpg", "JPEG エラー #"},
       {dir / "cut.bmp", "ストリームからの読み込みエラー."},
-      {dir / "huge.bmp", "画像が大きすぎます (30000 x 30000 ピクセル、上限は 1 億 5000 万ピクセル)"},
+      {dir / "huge.bmp", "画像が大きすぎます (30000 x 30000 ピクセル、上限は 150 メガピクセル)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

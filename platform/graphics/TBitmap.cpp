@@ -19,7 +19,8 @@ TBitmap::~TBitmap() = default;
 void TBitmap::CheckSize(std::int64_t width, std::int64_t height) {
   if (width < 0 || height < 0 || width > kMaxPixels || height > kMaxPixels || width * height > kMaxPixels)
     throw EOutOfResources(Ansi("画像が大きすぎます (") + std::to_string(width) + " x " + std::to_string(height) +
-                          Ansi(" ピクセル、上限は 1 億 5000 万ピクセル)"));
+                          Ansi(" ピクセル、上限は ") + std::to_string(kMaxPixels / 1'000'000) +
+                          Ansi(" メガピクセル)"));
 }
 
 void TBitmap::FreePixels::operator()(std::uint8_t* p) const { std::free(p); }

@@ -12,7 +12,11 @@ class TBitmap {
  public:
   // The largest raster the program holds; a larger one is refused with
   // EOutOfResources before anything is allocated.
+#ifdef TESSARINE_MAX_PIXELS
+  static constexpr std::int64_t kMaxPixels = TESSARINE_MAX_PIXELS;  // fuzzing builds keep runs fast
+#else
   static constexpr std::int64_t kMaxPixels = 150'000'000;
+#endif
 
   TBitmap();
   TBitmap(int width, int height, TColor fill = clWhite);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -111,6 +112,7 @@ TEST_F(WindowTest, ControlsStandAsDesigned) {
   EXPECT_EQ(window->windowTitle(), "Tessarine Ver.1.00");
   EXPECT_EQ(window->frameGeometry(), QRect(195, 104, 508, 398));
   EXPECT_EQ(window->font().pixelSize(), 12);
+  EXPECT_EQ(QFontInfo(window->font()).family(), "IPAPGothic");  // through the program's own aliases
 
   // Tab order: Edit1, Button1, Button2, Button3, Button4; focus starts in Edit1.
   EXPECT_EQ(QApplication::focusWidget(), Widget<QLineEdit>(form.Edit1));
