@@ -20,12 +20,6 @@ std::map<std::string, std::string> FolderContents(const std::string& folder) {
   return files;
 }
 
-std::vector<std::uint8_t> Pixels(const TBitmap& b) {
-  std::vector<std::uint8_t> out;
-  for (int y = 0; y < b.Height(); ++y) out.insert(out.end(), b.ScanLine(y), b.ScanLine(y) + b.Width() * 3);
-  return out;
-}
-
 DecodedImage DecodeFile(const std::string& path) {
   DecodedImage d;
   EXPECT_TRUE(DecodeJpegForTest(ReadBytes(path), d)) << path;
@@ -115,7 +109,7 @@ TEST_F(ExportTest, SecondExportCutsTheFirstExportsGrid) {
 TEST_F(ExportTest, RefusalsWriteNothingAndKeepCanvasAndEarlierFiles) {
   Export(dir / "quiz.htm");
   auto before = FolderContents(dir / "quiz");
-  auto canvas = Pixels(Canvas());
+  auto canvas = CanvasBytes(form.Image1);
   for (std::string answer : {dir / "quiz.htm", dir / "quiz", dir / ".htm", dir / "missing/quiz.htm"}) {
     ui.boxes.clear();
     Export(answer);
@@ -125,16 +119,16 @@ TEST_F(ExportTest, RefusalsWriteNothingAndKeepCanvasAndEarlierFiles) {
     EXPECT_EQ(AnsiToUtf8(ui.boxes[0].text), "ファイル名を変更して保存してください");
   }
   EXPECT_EQ(FolderContents(dir / "quiz"), before);
-  EXPECT_EQ(Pixels(Canvas()), canvas);
+  EXPECT_EQ(CanvasBytes(form.Image1), canvas);
   EXPECT_FALSE(fs::exists(dir / "missing"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(ExportTest, CancelChangesNothing) {
-  auto canvas = Pixels(Canvas());
+  auto canvas = CanvasBytes(form.Image1);
   Export("");
   EXPECT_TRUE(ui.boxes.empty());
-  EXPECT_EQ(Pixels(Canvas()), canvas);
+  EXPECT_EQ(CanvasBytes(form.Image1), canvas);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 0);
 }
 
@@ -142,7 +136,7 @@ TEST_F(ExportTest, TileThatCannotBeCreatedStopsBeforeTheGrid) {
   FaultInjectingFileSystem faulty(FileSystem::Real());
   ScopedFileSystem use(faulty);
   faulty.DenyCreate([](const std::string& p) { return p.ends_with("/quiz5.jpg"); });
-  auto canvas = Pixels(Canvas());
+  auto canvas = CanvasBytes(form.Image1);
   Export(dir / "quiz.htm");
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_TRUE(ui.boxes[0].error);
@@ -150,7 +144,7 @@ TEST_F(ExportTest, TileThatCannotBeCreatedStopsBeforeTheGrid) {
   auto files = FolderContents(dir / "quiz");
   EXPECT_EQ(files.size(), 4u);
   for (const char* name : {"quiz1.jpg", "quiz2.jpg", "quiz3.jpg", "quiz4.jpg"}) EXPECT_TRUE(files.count(name));
-  EXPECT_EQ(Pixels(Canvas()), canvas);
+  EXPECT_EQ(CanvasBytes(form.Image1), canvas);
   EXPECT_TRUE(form.Memo1.Lines.empty());
 }
 
@@ -162,7 +156,7 @@ TEST_F(ExportTest, DiskThatFillsDuringTileSevenKeepsWhatWasWritten) {
   FaultInjectingFileSystem faulty(FileSystem::Real());
   ScopedFileSystem use(faulty);
   faulty.FillDiskAfter(6 * tile + 100);
-  auto canvas = Pixels(Canvas());
+  auto canvas = CanvasBytes(form.Image1);
   Export(dir / "quiz.htm");
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_TRUE(ui.boxes[0].error);
@@ -171,7 +165,7 @@ TEST_F(ExportTest, DiskThatFillsDuringTileSevenKeepsWhatWasWritten) {
   EXPECT_EQ(files.size(), 7u);
   for (int n = 1; n <= 6; ++n) EXPECT_EQ(files["quiz" + std::to_string(n) + ".jpg"].size(), tile);
   EXPECT_EQ(files["quiz7.jpg"].size(), 100u);
-  EXPECT_EQ(Pixels(Canvas()), canvas);
+  EXPECT_EQ(CanvasBytes(form.Image1), canvas);
   EXPECT_TRUE(form.Memo1.Lines.empty());
 }
 

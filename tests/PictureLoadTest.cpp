@@ -29,11 +29,6 @@ class PictureLoadTest : public ::testing::Test {
     ui.open_answers.push_back(path);
     form.Button4.Click();
   }
-  std::vector<std::uint8_t> CanvasPixels() {
-    const TBitmap* b = form.Image1.Picture.Bitmap();
-    if (!b || b->Empty()) return {};
-    return std::vector<std::uint8_t>(b->ScanLine(0), b->ScanLine(0) + b->Width() * b->Height() * 3);
-  }
 
   RecordingInterface ui;
   TempDir dir;
@@ -85,19 +80,19 @@ TEST_F(PictureLoadTest, JpegFilesAreDecodedAtLoadAndEditable) {
 
 TEST_F(PictureLoadTest, OtherExtensionsAreIgnoredSilently) {
   std::string jpeg = MakeJpeg(8, 8, 3, JCS_RGB, TwoHalves(8, 8, {9, 9, 9}, {9, 9, 9}));
-  auto before = CanvasPixels();
+  auto before = CanvasBytes(form.Image1);
   for (const char* name : {"photo.JPG", "photo.jpeg", "jpg", "photo.BMP", "photo.png"}) {
     WriteFile(dir / name, jpeg);
     Load(dir / name);
   }
   Load("");  // cancelled
   EXPECT_TRUE(ui.boxes.empty());
-  EXPECT_EQ(CanvasPixels(), before);
+  EXPECT_EQ(CanvasBytes(form.Image1), before);
 }
 
 TEST_F(PictureLoadTest, FailuresShowTheirMessageAndKeepTheCanvas) {
   form.Edit1.SetTextByUser("A");
-  const auto before = CanvasPixels();
+  const auto before = CanvasBytes(form.Image1);
   std::string bmp = Bmp640x480();
   WriteFile(dir / "damaged.jpg", "\xFF\xD8\xFF\xE0 this is no jpeg");
   WriteFile(dir / "empty.jpg", "");
@@ -121,7 +116,7 @@ TEST_F(PictureLoadTest, FailuresShowTheirMessageAndKeepTheCanvas) {
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_TRUE(ui.boxes[0].error);
     EXPECT_EQ(AnsiToUtf8(ui.boxes[0].text).substr(0, c.message.size()), c.message);
-    EXPECT_EQ(CanvasPixels(), before);
+    EXPECT_EQ(CanvasBytes(form.Image1), before);
   }
 }
 

@@ -73,12 +73,12 @@ TEST_F(StampTest, FourFullWidthCharactersMakeTwoLinesOfTwo) {
 
 TEST_F(StampTest, CutsCountBytesAndIgnoreTheNinthOn) {
   Type("ABCDEFGH");
-  std::vector<std::uint8_t> eight(Canvas().ScanLine(0), Canvas().ScanLine(0) + 360 * 360 * 3);
+  std::vector<std::uint8_t> eight = CanvasBytes(form.Image1);
   Probe().ExpectInkOnlyIn({Rect(1, 1, 349, 174), Rect(1, 162, 349, 335)});
   EXPECT_GT(Probe().Dark(Rect(262, 1, 349, 162)), 300);    // D
   EXPECT_GT(Probe().Dark(Rect(262, 174, 349, 335)), 300);  // H
   Type("ABCDEFGHIJ");
-  EXPECT_EQ(std::vector<std::uint8_t>(Canvas().ScanLine(0), Canvas().ScanLine(0) + 360 * 360 * 3), eight);
+  EXPECT_EQ(CanvasBytes(form.Image1), eight);
 }
 
 TEST_F(StampTest, ACharacterCutInTwoDrawsItsHalvesWithoutShiftingAnything) {
@@ -159,7 +159,7 @@ TEST_F(StampTest, StampingAPictureWithoutDrawingSurfaceShowsTheErrorEachTime) {
 TEST_F(StampTest, StampedExportFromTheWindowAndTheCommandLineAreIdentical) {
   TempDir dir;
   Type("春夏秋冬");
-  std::vector<std::uint8_t> canvas(Canvas().ScanLine(0), Canvas().ScanLine(0) + 360 * 360 * 3);
+  std::vector<std::uint8_t> canvas = CanvasBytes(form.Image1);
   ui.save_answers.push_back(dir / "win.htm");
   form.Button1.Click();
   ASSERT_TRUE(ui.boxes.empty());

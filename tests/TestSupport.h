@@ -12,6 +12,7 @@
 
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/TApplication.h"
+#include "platform/controls/TImage.h"
 #include "platform/controls/UserInterface.h"
 
 class RecordingInterface final : public UserInterface {
@@ -76,6 +77,13 @@ inline std::string ReadBytes(const std::string& path) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+// The canvas's pixels as bytes; empty for an empty picture.
+inline std::vector<std::uint8_t> CanvasBytes(const TImage& image) {
+  const TBitmap* b = image.Picture.Bitmap();
+  if (!b || b->Empty()) return {};
+  return std::vector<std::uint8_t>(b->ScanLine(0), b->ScanLine(0) + size_t(b->Width()) * b->Height() * 3);
 }
 
 inline std::string Fixture(const std::string& name) { return ReadBytes(std::string(TESSARINE_FIXTURES) + "/" + name); }

@@ -26,6 +26,8 @@ void TApplication::Dispatch(const std::function<void()>& handler) {
     ShowException(Ansi("メモリが不足しています"));
   } catch (const std::exception& e) {
     ShowException(Utf8ToAnsi(e.what()));
+  } catch (...) {
+    ShowException(Ansi("予期しないエラーが発生しました"));
   }
 }
 
