@@ -31,7 +31,7 @@ std::vector<std::uint32_t> Pixels(const TBitmap& b) {
 
 struct Case {
   const char* name;
-  BmpSpec spec;
+  BmpLayout layout;
   std::vector<std::uint32_t> expected = kPicture;
 };
 
@@ -63,7 +63,7 @@ TEST(BmpReader, ReadsEveryDepthCompressionAndHeader) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<TBitmap> b;
     try {
-      b = ReadBmp(MakeBmp(c.spec));
+      b = ReadBmp(MakeBmp(c.layout));
     } catch (const Exception& e) {
       ADD_FAILURE() << AnsiToUtf8(e.Message());
       continue;
@@ -81,9 +81,9 @@ TEST(BmpReader, ZeroBytesIsAnEmptyBitmap) {
 }
 
 TEST(BmpReader, DamagedFilesGiveTheirOwnErrors) {
-  BmpSpec good{40, 3, 2, 8, 0, kPalette, {}, Hex("04000500 01020300")};
+  BmpLayout good{40, 3, 2, 8, 0, kPalette, {}, Hex("04000500 01020300")};
   auto with = [&](auto change) {
-    BmpSpec s = good;
+    BmpLayout s = good;
     change(s);
     return MakeBmp(s);
   };
@@ -95,22 +95,22 @@ TEST(BmpReader, DamagedFilesGiveTheirOwnErrors) {
   } cases[] = {
       {"no signature", "BX" + file.substr(2), Damage::kInvalid},
       {"text file", "hello, this is not a bitmap at all", Damage::kInvalid},
-      {"unknown header size", with([](BmpSpec& s) { s.header_size = 50; }), Damage::kInvalid},
-      {"7 bits per pixel", with([](BmpSpec& s) { s.bits = 7; }), Damage::kInvalid},
-      {"width 0", with([](BmpSpec& s) { s.width = 0; }), Damage::kInvalid},
-      {"negative width", with([](BmpSpec& s) { s.width = -3; }), Damage::kInvalid},
-      {"embedded JPEG", with([](BmpSpec& s) { s.compression = 4; }), Damage::kInvalid},
-      {"RLE8 at 24 bits", with([](BmpSpec& s) { s.compression = 1; s.bits = 24; }), Damage::kInvalid},
-      {"RLE8 top-down", with([](BmpSpec& s) { s.compression = 1; s.height = -2; }), Damage::kInvalid},
+      {"unknown header size", with([](BmpLayout& s) { s.header_size = 50; }), Damage::kInvalid},
+      {"7 bits per pixel", with([](BmpLayout& s) { s.bits = 7; }), Damage::kInvalid},
+      {"width 0", with([](BmpLayout& s) { s.width = 0; }), Damage::kInvalid},
+      {"negative width", with([](BmpLayout& s) { s.width = -3; }), Damage::kInvalid},
+      {"embedded JPEG", with([](BmpLayout& s) { s.compression = 4; }), Damage::kInvalid},
+      {"RLE8 at 24 bits", with([](BmpLayout& s) { s.compression = 1; s.bits = 24; }), Damage::kInvalid},
+      {"RLE8 top-down", with([](BmpLayout& s) { s.compression = 1; s.height = -2; }), Damage::kInvalid},
       {"shorter than the file header", file.substr(0, 13), Damage::kRead},
       {"info header cut", file.substr(0, 30), Damage::kRead},
       {"colour table cut", file.substr(0, 14 + 40 + 10), Damage::kRead},
       {"pixels cut", file.substr(0, file.size() - 1), Damage::kRead},
       {"RLE without its end",
-       with([](BmpSpec& s) { s.compression = 1; s.pixels = Hex("0104 0104 0000"); }), Damage::kRead},
-      {"100000 x 100000", with([](BmpSpec& s) { s.width = 100000; s.height = 100000; }), Damage::kTooLarge},
-      {"widest possible", with([](BmpSpec& s) { s.width = 0x7FFFFFFF; s.height = 1; }), Damage::kTooLarge},
-      {"most negative height", with([](BmpSpec& s) { s.height = INT32_MIN; }), Damage::kTooLarge},
+       with([](BmpLayout& s) { s.compression = 1; s.pixels = Hex("0104 0104 0000"); }), Damage::kRead},
+      {"100000 x 100000", with([](BmpLayout& s) { s.width = 100000; s.height = 100000; }), Damage::kTooLarge},
+      {"widest possible", with([](BmpLayout& s) { s.width = 0x7FFFFFFF; s.height = 1; }), Damage::kTooLarge},
+      {"most negative height", with([](BmpLayout& s) { s.height = INT32_MIN; }), Damage::kTooLarge},
   };
   for (const Damage& d : cases) {
     SCOPED_TRACE(d.name);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-struct BmpSpec {
+struct BmpLayout {
   std::uint32_t header_size = 40;
   std::int32_t width = 3;
   std::int32_t height = 2;
@@ -25,7 +25,7 @@ inline void PutLE(std::string& s, std::uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-inline std::string MakeBmp(const BmpSpec& b) {
+inline std::string MakeBmp(const BmpLayout& b) {
   const bool core = b.header_size == 12;
   const bool masks_after_header = b.header_size == 40 && !b.masks.empty();
   std::string info;
