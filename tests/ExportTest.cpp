@@ -55,6 +55,11 @@ TEST_F(ExportTest, BlankCanvasGivesWhiteTilesAYellowBlankTileAndThePage) {
     ASSERT_EQ(d.width, 90);
     for (int i = 0; i < 90 * 90; ++i) ASSERT_GE(d.rgb[i * 3], 250) << "tile " << n;
   }
+  for (int n = 0; n <= 16; ++n) {  // one whole JFIF stream each, nothing around it
+    const std::string& tile = files["quiz" + std::to_string(n) + ".jpg"];
+    EXPECT_TRUE(tile.starts_with(std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\0\x01\x01", 13))) << n;
+    EXPECT_TRUE(tile.ends_with("\xFF\xD9")) << n;
+  }
   DecodedImage blank = DecodeFile(dir / "quiz/quiz0.jpg");
   for (int i = 0; i < 90 * 90; ++i) {
     ASSERT_GE(blank.R(i % 90, i / 90), 248);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -154,9 +155,13 @@ TEST_F(WindowTest, TypingRunsTheChangeEventAndUnheldCharactersBecomeQuestionMark
   EXPECT_EQ(edit->text().toStdString(), "ab表?");
   QTest::keyClick(edit, Qt::Key_Backspace);
   EXPECT_EQ(AnsiToUtf8(form.Edit1.Text()), "ab表");
+  QInputMethodEvent commit;  // an input method committing Japanese text
+  commit.setCommitString(QString::fromUtf8("夏"));
+  QApplication::sendEvent(edit, &commit);
+  EXPECT_EQ(AnsiToUtf8(form.Edit1.Text()), "ab表夏");
   form.Edit1.SetText(Ansi("春"));
   EXPECT_EQ(edit->text().toStdString(), "春");
-  EXPECT_EQ(changes, 5);
+  EXPECT_EQ(changes, 6);
 }
 
 TEST_F(WindowTest, ExportThroughTheSaveDialogAndTheRefusalMessage) {
