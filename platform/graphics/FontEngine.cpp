@@ -11,7 +11,6 @@
 #include <stdexcept>
 
 #include "platform/graphics/TBitmap.h"
-#include "platform/graphics/TCanvas.h"
 
 const char* FontEngine::AliasConfig() {
   return R"(<?xml version="1.0"?>

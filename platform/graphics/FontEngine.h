@@ -3,7 +3,6 @@
 // uses are mapped, by aliases this program registers for itself, to
 // metric-compatible faces: "ＭＳ ゴシック" to IPAGothic, "ＭＳ Ｐゴシック" to
 // IPAPGothic, then other Japanese Gothic faces, then the generic families.
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,6 @@
 #include "platform/sysutils/Cp932.h"
 
 class TBitmap;
-struct TFont;
 
 struct TextLayout {
   struct Glyph {
