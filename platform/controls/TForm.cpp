@@ -18,6 +18,5 @@ void TForm::DoShow() {
 }
 
 void TForm::Close() {
-  closed_ = true;
   Application().UI().CloseForm(*this);
 }

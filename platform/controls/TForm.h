@@ -31,8 +31,4 @@ class TForm : public TControl {
   void DoShow();
   // Closes the window, which ends the program when it is the main window.
   void Close();
-  bool Closed() const { return closed_; }
-
- private:
-  bool closed_ = false;
 };

@@ -66,8 +66,6 @@ class TCanvas {
   // Draws from the current position to (x, y), the end point not drawn.
   void LineTo(int x, int y);
 
-  TBitmap& Bitmap() { return bitmap_; }
-
  private:
   void Changed();
   void FillRectNoNotify(const TRect& rect);

@@ -5,9 +5,7 @@
 
 #include "platform/controls/TImage.h"
 
-ImageView::ImageView(TImage& image, QWidget* parent) : QWidget(parent), image_(image) {
-  setAttribute(Qt::WA_OpaquePaintEvent, false);
-}
+ImageView::ImageView(TImage& image, QWidget* parent) : QWidget(parent), image_(image) {}
 
 void ImageView::PictureChanged() {
   stale_ = true;

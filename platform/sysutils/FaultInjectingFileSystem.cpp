@@ -14,7 +14,6 @@ void FaultInjectingFileSystem::WriteFile(const std::string& path, std::string_vi
   size_t fits = std::min(bytes.size(), free_bytes_);
   base_.WriteFile(path, bytes.substr(0, fits));
   if (free_bytes_ != std::numeric_limits<size_t>::max()) free_bytes_ -= fits;
-  ++files_written_;
   if (fits < bytes.size()) throw EWriteError();
 }
 

@@ -24,13 +24,10 @@ class FaultInjectingFileSystem final : public FileSystem {
   void WriteFile(const std::string& path, std::string_view bytes) override;
   std::string ReadFile(const std::string& path, size_t max_bytes) override;
 
-  int files_written() const { return files_written_; }
-
  private:
   FileSystem& base_;
   PathPredicate deny_create_dir_;
   PathPredicate deny_create_;
   PathPredicate deny_read_;
   size_t free_bytes_ = std::numeric_limits<size_t>::max();
-  int files_written_ = 0;
 };
