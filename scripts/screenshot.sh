@@ -6,7 +6,7 @@ set -euo pipefail
 out=$1
 text=${2:-}
 display=:${TESSARINE_DISPLAY:-97}
-Xvfb "$display" -screen 0 720x520x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 720x520x24 -dpi 96 -noreset -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 sleep 1
