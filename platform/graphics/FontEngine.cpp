@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_ADVANCES_H
 
 #include <algorithm>
 #include <cmath>
@@ -138,9 +139,10 @@ TextLayout FontEngine::Layout(const AnsiString& font_name, int pixel_size, const
     char32_t cp = Cp932CharToCodePoint(text, pos, length);
     pos += length;
     unsigned index = cp ? FT_Get_Char_Index(face, cp) : 0;
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) continue;
+    FT_Fixed advance = 0;  // unhinted, 16.16: read from the metrics, no glyph loaded
+    if (FT_Get_Advance(face, index, FT_LOAD_NO_HINTING, &advance) != 0) continue;
     layout.glyphs.push_back({index, pen});
-    pen += static_cast<int>(std::lround(face->glyph->linearHoriAdvance / 65536.0));
+    pen += static_cast<int>(std::lround(advance / 65536.0));
   }
   layout.width = pen;
   return layout;

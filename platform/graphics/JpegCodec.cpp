@@ -124,11 +124,13 @@ int DecodeRows(Decoder& d, TBitmap& bitmap) {
   jpeg_start_decompress(&d.cinfo);
   const JDIMENSION width = d.cinfo.output_width;
   const int components = d.cinfo.output_components;
-  JSAMPARRAY row = (*d.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&d.cinfo), JPOOL_IMAGE,
-                                                width * components, 1);
+  // Colour rows go straight into the raster; other rows through one buffer.
+  JSAMPARRAY row = components == 3 ? nullptr
+                                   : (*d.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&d.cinfo),
+                                                                  JPOOL_IMAGE, width * components, 1);
   while (d.cinfo.output_scanline < d.cinfo.output_height) {
     std::uint8_t* out = bitmap.ScanLine(static_cast<int>(d.cinfo.output_scanline));
-    if (components == 3) {  // straight into the raster
+    if (components == 3) {
       JSAMPROW direct = out;
       jpeg_read_scanlines(&d.cinfo, &direct, 1);
       continue;
