@@ -78,3 +78,17 @@ TEST(Layout, DesignedAt96DpiAndScaledByTheTextHeightAt120) {
   EXPECT_EQ(form.Image1.Picture.Bitmap()->Height(), 450);
   SetScreenPixelsPerInch(96);
 }
+
+TEST(Layout, TheDesignedOuterFrameHoldsWhateverFrameTheWindowManagerDraws) {
+  TForm1 form;
+  struct Case {
+    const char* frame;
+    FrameExtents extents;
+    TRect client;
+  } cases[] = {
+      {"no window manager", {0, 0, 0, 0}, Rect(195, 104, 703, 502)},
+      {"openbox: borders, title bar, handle", {1, 1, 20, 5}, Rect(196, 124, 702, 497)},
+      {"a title bar without side borders", {0, 0, 20, 0}, Rect(195, 124, 703, 502)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(form.ClientBounds(c.extents), c.client) << c.frame;
+}

@@ -13,6 +13,10 @@ int WindowTextHeight(const TFormFont& font, int dpi) {
   return FontEngine::Instance().Layout(font.Name, ScaledFontPixelHeight(font, dpi), "0").height;
 }
 
+TRect TForm::ClientBounds(const FrameExtents& frame) const {
+  return Rect(Left + frame.left, Top + frame.top, Left + Width - frame.right, Top + Height - frame.bottom);
+}
+
 void TForm::DoShow() {
   if (OnShow) Application().Dispatch(OnShow);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/controls/TControl.h"
+#include "platform/graphics/Types.h"
 
 struct TFormFont {
   AnsiString Name = Ansi("ＭＳ Ｐゴシック");
@@ -15,6 +16,15 @@ int ScaledFontPixelHeight(const TFormFont& font, int dpi);
 // The height of "0" in the window font at `dpi`: the layout's text height.
 int WindowTextHeight(const TFormFont& font, int dpi);
 
+// The widths of the frame a window manager puts around a window.
+struct FrameExtents {
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+  friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
+};
+
 class TForm : public TControl {
  public:
   explicit TForm(std::string name) : TControl(std::move(name), nullptr) {}
@@ -26,6 +36,10 @@ class TForm : public TControl {
 
   // The controls of the window, in creation order.
   virtual std::vector<TControl*> Controls() { return {}; }
+
+  // Left, Top, Width and Height are the outer frame; this is the client area
+  // inside it when the frame has these extents.
+  TRect ClientBounds(const FrameExtents& frame) const;
 
   // Runs the show event through the application's dispatcher.
   void DoShow();

@@ -1,12 +1,14 @@
 #include "platform/qt/FormWindow.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
@@ -31,15 +33,34 @@ class CallbackPeer final : public ControlPeer {
   }
 };
 
-// Typed text as the field holds it: what code page 932 cannot hold becomes
-// "?", and the widget shows that too.
+// A push button that Return and keypad Enter press as Space does.
+class ButtonWidget final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+      event->accept();
+      click();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+};
+
+// Typed or pasted text as the field holds it: one line, no control
+// characters, and what code page 932 cannot hold as "?"; the widget shows
+// the same text.
 void ConnectEdit(TEdit& edit, QLineEdit* widget) {
   QObject::connect(widget, &QLineEdit::textChanged, widget, [&edit, widget](const QString& typed) {
-    AnsiString text = ToAnsi(typed);
+    const QString before = FromAnsi(edit.Text());
+    const SingleLineEdit kept = KeepSingleLine(before, typed);
+    AnsiString text = ToAnsi(kept.text);
     QString shown = FromAnsi(text);
     if (shown != typed) {
       QSignalBlocker block(widget);
-      int cursor = widget->cursorPosition();
+      int cursor = kept.text != typed ? kept.cursor : widget->cursorPosition();
       widget->setText(shown);
       widget->setCursorPosition(std::min(cursor, static_cast<int>(shown.size())));
     }
@@ -48,6 +69,23 @@ void ConnectEdit(TEdit& edit, QLineEdit* widget) {
 }
 
 }  // namespace
+
+SingleLineEdit KeepSingleLine(const QString& before, const QString& after) {
+  qsizetype prefix = 0;
+  while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) ++prefix;
+  qsizetype suffix = 0;
+  while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+         before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+    ++suffix;
+  QString inserted = after.mid(prefix, after.size() - prefix - suffix);
+  QString kept;
+  for (QChar c : inserted) {
+    if (c == u'\r' || c == u'\n' || c == QChar(0x0085) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+      break;
+    if (c.category() != QChar::Other_Control) kept += c;
+  }
+  return {after.left(prefix) + kept + after.right(suffix), static_cast<int>(prefix + kept.size())};
+}
 
 FormWindow::FormWindow(TForm& form, QtUserInterface& ui, int font_pixel_height)
     : form_(form), ui_(ui), scroll_(new QScrollArea(this)), content_(new QWidget) {
@@ -63,6 +101,7 @@ FormWindow::FormWindow(TForm& form, QtUserInterface& ui, int font_pixel_height)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll_);
   scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setFocusPolicy(Qt::NoFocus);  // no tab stop, and no arrow keys scrolling the content
   scroll_->setWidgetResizable(false);
   scroll_->setHorizontalScrollBarPolicy(form.AutoScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   scroll_->setVerticalScrollBarPolicy(form.AutoScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -100,7 +139,7 @@ QWidget* FormWindow::CreateWidget(TControl& control, QWidget* parent) {
   QWidget* widget = nullptr;
   const char* kind = "TControl";
   if (auto* button = dynamic_cast<TButton*>(&control)) {
-    auto* w = new QPushButton(FromAnsi(button->Caption), parent);
+    auto* w = new ButtonWidget(FromAnsi(button->Caption), parent);
     QObject::connect(w, &QPushButton::clicked, w, [button] { button->Click(); });
     widget = w;
     kind = "TButton";
@@ -108,8 +147,10 @@ QWidget* FormWindow::CreateWidget(TControl& control, QWidget* parent) {
     auto* w = new QLineEdit(FromAnsi(edit->Text()), parent);
     ConnectEdit(*edit, w);
     peer->on_text_changed = [edit, w] {
+      const QString text = FromAnsi(edit->Text());
+      if (w->text() == text) return;  // the field's own edit: its cursor stays
       QSignalBlocker block(w);
-      w->setText(FromAnsi(edit->Text()));
+      w->setText(text);
     };
     widget = w;
     kind = "TEdit";
@@ -153,13 +194,40 @@ void FormWindow::SetTabOrder() {
   if (!order.empty()) first_focus_ = widgets_[order.front()];
 }
 
+bool FormWindow::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange:
+      FitFrame();
+      break;
+    default:
+      break;
+  }
+  return handled;
+}
+
 void FormWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  // The outer size is designed with the frame included.
-  QSize frame = frameGeometry().size() - geometry().size();
-  if (!frame.isEmpty()) resize(form_.Width - frame.width(), form_.Height - frame.height());
+  FitFrame();
+  // The window manager may report its frame only after the window is mapped,
+  // and not always with an event that reaches the window.
+  for (int ms : {50, 200, 500, 1000, 2000}) QTimer::singleShot(ms, this, [this] { FitFrame(); });
   if (first_focus_) first_focus_->setFocus();
   form_.DoShow();
+}
+
+void FormWindow::FitFrame() {
+  if (!isVisible() || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+  const QRect outer = frameGeometry(), inner = geometry();
+  const FrameExtents frame{inner.left() - outer.left(), outer.right() - inner.right(), inner.top() - outer.top(),
+                           outer.bottom() - inner.bottom()};
+  if (fitted_frame_ && *fitted_frame_ == frame) return;
+  fitted_frame_ = frame;
+  // The designed position and outer size include the frame.
+  const TRect client = form_.ClientBounds(frame);
+  setGeometry(client.Left, client.Top, client.Width(), client.Height());
 }

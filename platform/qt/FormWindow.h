@@ -4,17 +4,31 @@
 // or shrink while the controls keep their place. User events reach the
 // controls (and through them the application's dispatcher); the controls'
 // changes reach the widgets through peers.
+#include <QString>
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
-class TForm;
+#include "platform/controls/TForm.h"
+
 class TControl;
 class ControlPeer;
 class QScrollArea;
 class QtUserInterface;
 
+// What a single-line field keeps of an edit that turned `before` into
+// `after`: of the inserted text, everything up to its first line break,
+// without control characters; the cursor goes after the kept insertion.
+struct SingleLineEdit {
+  QString text;
+  int cursor;
+};
+SingleLineEdit KeepSingleLine(const QString& before, const QString& after);
+
+// The window's outer frame is placed and sized as the form designs it, with
+// whatever frame the window manager draws (and reports, even late) inside.
 class FormWindow final : public QWidget {
  public:
   FormWindow(TForm& form, QtUserInterface& ui, int font_pixel_height);
@@ -24,11 +38,13 @@ class FormWindow final : public QWidget {
   QWidget* Content() const { return content_; }
 
  protected:
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
   QWidget* CreateWidget(TControl& control, QWidget* parent);
   void SetTabOrder();
+  void FitFrame();
 
   TForm& form_;
   QtUserInterface& ui_;
@@ -38,4 +54,5 @@ class FormWindow final : public QWidget {
   std::vector<std::unique_ptr<ControlPeer>> peers_;
   QWidget* first_focus_ = nullptr;
   bool shown_ = false;
+  std::optional<FrameExtents> fitted_frame_;
 };

@@ -5,8 +5,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
+#include <QTranslator>
+#include <QTreeView>
 
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/TForm.h"
@@ -20,16 +26,38 @@ namespace {
 QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+// File names match the patterns without regard to case, as they do where
+// the filters were written.
+void MatchPatternsInAnyCase(QFileDialog& dialog) {
+  if (auto* model = dialog.findChild<QFileSystemModel*>()) model->setFilter(model->filter() & ~QDir::CaseSensitive);
+}
+
+// Wide enough for the places and for the name, size, type and date columns.
+void ReadableSize(QFileDialog& dialog) {
+  dialog.resize(800, 480);
+  if (auto* splitter = dialog.findChild<QSplitter*>("splitter")) splitter->setSizes({160, 620});
+  if (auto* details = dialog.findChild<QTreeView*>("treeView")) {
+    QHeaderView* header = details->header();
+    header->resizeSection(0, 260);
+    header->resizeSection(1, 80);
+    header->resizeSection(2, 90);
+    header->setStretchLastSection(true);
+  }
+}
+
 // Runs a file dialog: no default extension, no question before an existing
 // file is chosen, the chosen file need not exist, and the last path chosen
-// is shown again.
+// is shown again. The filters show their descriptions as they are written.
 bool RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const AnsiString& filter, std::string& file_name) {
   QFileDialog dialog(parent);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(QtUserInterface::NameFilters(filter));
+  MatchPatternsInAnyCase(dialog);
+  ReadableSize(dialog);
   if (!file_name.empty()) {
     QFileInfo last(FromPath(file_name));
     dialog.setDirectory(last.absolutePath());
@@ -52,6 +80,14 @@ void RunMessageBox(QWidget* parent, QMessageBox::Icon icon, const AnsiString& ti
 }
 
 }  // namespace
+
+void InstallJapaneseTranslations(QCoreApplication& app) {
+  auto* translator = new QTranslator(&app);
+  if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app.installTranslator(translator);
+  else
+    delete translator;
+}
 
 QStringList QtUserInterface::NameFilters(const AnsiString& filter) {
   QStringList parts = FromAnsi(filter).split('|');

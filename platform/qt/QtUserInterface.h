@@ -8,6 +8,7 @@
 
 #include "platform/controls/UserInterface.h"
 
+class QCoreApplication;
 class QWidget;
 
 class QtUserInterface final : public UserInterface {
@@ -21,13 +22,18 @@ class QtUserInterface final : public UserInterface {
   void RegisterWindow(TForm& form, QWidget* window) { windows_[&form] = window; }
   void UnregisterWindow(TForm& form) { windows_.erase(&form); }
 
-  // "desc|*.a;*.b|desc2|*.c" as Qt's name filters: "desc (*.a *.b)", ...
+  // "desc|*.a;*.b|desc2|*.c" as Qt's name filters: "desc (*.a *.b)", ...;
+  // the dialogs show only "desc".
   static QStringList NameFilters(const AnsiString& filter);
 
  private:
   QWidget* ActiveWindow() const;
   std::map<TForm*, QWidget*> windows_;
 };
+
+// Qt's own dialogs and buttons in Japanese, as every caption of the program
+// is, whatever the locale.
+void InstallJapaneseTranslations(QCoreApplication& app);
 
 QString FromAnsi(const AnsiString& text);
 AnsiString ToAnsi(const QString& text);

@@ -19,6 +19,7 @@ int RunApplication(int argc, char** argv, const FormFactory& create_form) {
   FontEngine::Instance();
   QApplication app(argc, argv);
   app.setWindowIcon(MainIcon());
+  InstallJapaneseTranslations(app);
 
   Application().Title = TApplication::TitleFromExeName(argc > 0 ? argv[0] : "tessarine");
   QtUserInterface ui;

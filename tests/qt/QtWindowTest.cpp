@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QListView>
 #include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -29,7 +31,7 @@ namespace {
 template <typename T>
 void WhenModal(std::function<void(T*)> act) {
   auto poll = std::make_shared<std::function<void()>>();
-  *poll = [act, poll] {
+  *poll = [act, weak = std::weak_ptr<std::function<void()>>(poll)] {
     if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
       QPointer<T> target(w);
       QTimer::singleShot(20, [act, target] {
@@ -37,9 +39,9 @@ void WhenModal(std::function<void(T*)> act) {
       });
       return;
     }
-    QTimer::singleShot(10, *poll);
+    if (auto self = weak.lock()) QTimer::singleShot(10, [self] { (*self)(); });
   };
-  QTimer::singleShot(10, *poll);
+  QTimer::singleShot(10, [poll] { (*poll)(); });
 }
 
 // Types a path into the dialog's file name field and presses Enter.
@@ -48,6 +50,26 @@ void TypeFileName(QFileDialog* d, const std::string& path) {
   ASSERT_NE(field, nullptr);
   field->setText(QString::fromStdString(path));
   QTest::keyClick(field, Qt::Key_Return);
+}
+
+// The filter descriptions as the dialog's file type box shows them.
+QStringList ShownFilters(QFileDialog* d) {
+  QStringList shown;
+  if (auto* box = d->findChild<QComboBox*>("fileTypeCombo"))
+    for (int i = 0; i < box->count(); ++i) shown << box->itemText(i);
+  return shown;
+}
+
+// The names the dialog lists in its current folder, sorted.
+QStringList ListedFiles(QFileDialog* d) {
+  auto* view = d->findChild<QListView*>("listView");
+  QStringList names;
+  if (!view) return names;
+  QAbstractItemModel* model = view->model();
+  QModelIndex root = view->rootIndex();
+  for (int row = 0; row < model->rowCount(root); ++row) names << model->index(row, 0, root).data().toString();
+  names.sort();
+  return names;
 }
 
 class WindowTest : public ::testing::Test {
@@ -115,15 +137,58 @@ TEST_F(WindowTest, ControlsStandAsDesigned) {
   EXPECT_EQ(window->font().pixelSize(), 12);
   EXPECT_EQ(QFontInfo(window->font()).family(), "IPAPGothic");  // through the program's own aliases
 
-  // Tab order: Edit1, Button1, Button2, Button3, Button4; focus starts in Edit1.
   EXPECT_EQ(QApplication::focusWidget(), Widget<QLineEdit>(form.Edit1));
-  std::vector<QString> chain;
-  QWidget* w = Widget<QLineEdit>(form.Edit1);
-  for (int i = 0; i < 5; ++i, w = w->nextInFocusChain()) {
-    while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(window.get())) w = w->nextInFocusChain();
-    chain.push_back(w->objectName());
+}
+
+TEST_F(WindowTest, TabWalksTheFiveControlsRoundAndReturnOrEnterPressTheFocusedButton) {
+  auto tab = [](Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+    return QApplication::focusWidget()->objectName();
+  };
+  ASSERT_EQ(QApplication::focusWidget(), Widget<QLineEdit>(form.Edit1));
+  std::vector<QString> forwards, backwards;
+  for (int i = 0; i < 5; ++i) forwards.push_back(tab(Qt::NoModifier));
+  for (int i = 0; i < 5; ++i) backwards.push_back(tab(Qt::ShiftModifier));
+  EXPECT_EQ(forwards, (std::vector<QString>{"Button1", "Button2", "Button3", "Button4", "Edit1"}));
+  EXPECT_EQ(backwards, (std::vector<QString>{"Button4", "Button3", "Button2", "Button1", "Edit1"}));
+
+  int clicks = 0;
+  form.Button2.OnClick = [&] { ++clicks; };
+  auto* button = Widget<QPushButton>(form.Button2);
+  button->setFocus();
+  QTest::keyClick(button, Qt::Key_Return);
+  QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+  QTest::keyClick(button, Qt::Key_Space);
+  EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(WindowTest, PastedLinesKeepTheFirstLineAndDropControlCharacters) {
+  struct Case {
+    const char* before;
+    const char* after;
+    const char* kept;
+    int cursor;
+  } cases[] = {
+      {"", "ab", "ab", 2},
+      {"", "春夏\r\n秋冬", "春夏", 2},
+      {"XY", "Xa\nbY", "XaY", 2},
+      {"", "a\tb\x7F\x01" "c", "abc", 3},
+      {"", "\nlater", "", 0},
+      {"abc", "ac", "ac", 1},  // deleting keeps what is left
+      {"ab", "ab\u2028cd", "ab", 2},
+  };
+  for (const Case& c : cases) {
+    SingleLineEdit kept = KeepSingleLine(QString::fromUtf8(c.before), QString::fromUtf8(c.after));
+    EXPECT_EQ(kept.text.toStdString(), c.kept) << c.after;
+    EXPECT_EQ(kept.cursor, c.cursor) << c.after;
   }
-  EXPECT_EQ(chain, (std::vector<QString>{"Edit1", "Button1", "Button2", "Button3", "Button4"}));
+  auto* edit = Widget<QLineEdit>(form.Edit1);
+  edit->insert(QString::fromUtf8("夏"));
+  edit->setCursorPosition(0);
+  edit->insert(QString::fromUtf8("春\t\r\n冬"));
+  EXPECT_EQ(AnsiToUtf8(form.Edit1.Text()), "春夏");
+  EXPECT_EQ(edit->text().toStdString(), "春夏");
+  EXPECT_EQ(edit->cursorPosition(), 1);
 }
 
 TEST_F(WindowTest, CanvasIsBlankAfterShowAndShownWithWholePixels) {
@@ -172,7 +237,8 @@ TEST_F(WindowTest, ExportThroughTheSaveDialogAndTheRefusalMessage) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 
   WhenModal<QFileDialog>([&](QFileDialog* d) {
-    EXPECT_EQ(d->nameFilters(), QStringList{"htmlファイル(*.htm,*.html) (*.htm *.html)"});
+    EXPECT_EQ(d->windowTitle(), "名前を付けて保存");
+    EXPECT_EQ(ShownFilters(d), QStringList{"htmlファイル(*.htm,*.html)"});
     TypeFileName(d, dir / "quiz.htm");
   });
   QTest::mouseClick(Widget<QPushButton>(form.Button1), Qt::LeftButton);
@@ -231,4 +297,26 @@ TEST_F(WindowTest, ExitButtonAndCloseBoxEndTheLoopWithStatusZero) {
   QTimer::singleShot(0, [&] { window->close(); });
   EXPECT_EQ(QApplication::exec(), 0);
   EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(WindowTest, OpenDialogShowsItsFilterAsWrittenAndMatchesExtensionsInAnyCase) {
+  TempDir dir;
+  for (const char* name : {"a.JPG", "b.jpg", "c.Bmp", "d.png", "e.txt"}) std::ofstream(dir / name) << "x";
+  form.OpenDialog1.FileName = dir / "b.jpg";
+  QStringList shown, listed;
+  QString title;
+  WhenModal<QFileDialog>([&](QFileDialog* d) {
+    title = d->windowTitle();
+    shown = ShownFilters(d);
+    // The folder is read in the background: wait until its files are listed.
+    QTimer::singleShot(300, d, [&, d] {
+      listed = ListedFiles(d);
+      d->reject();
+    });
+  });
+  QTest::mouseClick(Widget<QPushButton>(form.Button4), Qt::LeftButton);
+  EXPECT_EQ(title, "開く");
+  ASSERT_FALSE(shown.isEmpty());
+  EXPECT_EQ(shown.first(), "画像ﾌｧｲﾙ(*.jpg;*.bmp)");
+  EXPECT_EQ(listed, (QStringList{"a.JPG", "b.jpg", "c.Bmp"}));
 }
