@@ -32,7 +32,8 @@ void TForm1::Button1Click() {
   if (!SaveDialog1.Execute()) return;
   const ExportNames names = DeriveExportNames(SaveDialog1.FileName);
 
-  if (!FileSystem::Current().CreateDir(names.folder)) {
+  // An empty base name ("/web/.htm", "web/") names no folder of its own.
+  if (names.base.empty() || !FileSystem::Current().CreateDir(names.folder)) {
     ShowMessage(Ansi("ファイル名を変更して保存してください"));
     return;
   }

@@ -58,6 +58,9 @@ TEST(BmpReader, ReadsEveryDepthCompressionAndHeader) {
       {"RLE8", {40, 3, 2, 8, 1, kPalette, {}, Hex("0104 00020100 0105 0000  0003 010203 00 0000 0001")}},
       {"RLE4", {40, 3, 2, 4, 2, kPalette, {}, Hex("0003 4050 0000  0312 0130 0000 0001")},
        {kRed, kGreen, kRed, kWhite, kBlack, kYellow}},
+      // Runs and literals that reach past the right edge are cut there.
+      {"RLE8 past the edge", {40, 3, 2, 8, 1, kPalette, {}, Hex("0504 0000  0006 010203050505 0001")},
+       {kRed, kGreen, kBlue, kWhite, kWhite, kWhite}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

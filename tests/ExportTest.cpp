@@ -115,7 +115,7 @@ TEST_F(ExportTest, RefusalsWriteNothingAndKeepCanvasAndEarlierFiles) {
   Export(dir / "quiz.htm");
   auto before = FolderContents(dir / "quiz");
   auto canvas = CanvasBytes(form.Image1);
-  for (std::string answer : {dir / "quiz.htm", dir / "quiz", dir / ".htm", dir / "missing/quiz.htm"}) {
+  for (std::string answer : {dir / "quiz.htm", dir / "quiz", dir / ".htm", dir / "missing/quiz.htm", dir / "new/"}) {
     ui.boxes.clear();
     Export(answer);
     ASSERT_EQ(ui.boxes.size(), 1u) << answer;
@@ -126,6 +126,7 @@ TEST_F(ExportTest, RefusalsWriteNothingAndKeepCanvasAndEarlierFiles) {
   EXPECT_EQ(FolderContents(dir / "quiz"), before);
   EXPECT_EQ(CanvasBytes(form.Image1), canvas);
   EXPECT_FALSE(fs::exists(dir / "missing"));
+  EXPECT_FALSE(fs::exists(dir / "new"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/FaultInjectingFileSystem.h"
@@ -32,6 +33,9 @@ TEST(FileSystem, FailuresCarryThePlatformMessages) {
     EXPECT_EQ(AnsiToUtf8(e.Message()), "ファイル " + dir / "none.bmp" + " は開けません");
   }
   EXPECT_THROW(fs.ReadFile(dir.path(), 100), EFOpenError);  // a folder
+  ASSERT_EQ(mkfifo((dir / "pipe.jpg").c_str(), 0600), 0);
+  EXPECT_THROW(fs.ReadFile(dir / "pipe.jpg", 100), EFOpenError);  // without waiting for a writer
+  EXPECT_THROW(fs.ReadFile("/dev/zero", 100), EFOpenError);
   fs.WriteFile(dir / "big", "0123456789");
   EXPECT_THROW(fs.ReadFile(dir / "big", 9), EOutOfResources);
 }

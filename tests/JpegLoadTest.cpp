@@ -3,7 +3,7 @@
 
 #include "platform/graphics/JpegCodec.h"
 #include "platform/sysutils/Exceptions.h"
-#include "tests/PictureFiles.h"
+#include "tests/HostileFiles.h"
 
 namespace {
 
@@ -72,4 +72,26 @@ TEST(JpegLoad, AbsurdDeclaredSizeIsRefusedBeforeDecoding) {
   stream[sof + 5] = stream[sof + 7] = '\x4E';  // 20000 x 20000: 0x4E20
   stream[sof + 6] = stream[sof + 8] = '\x20';
   EXPECT_THROW(DecodeJpeg(stream), EOutOfResources);
+}
+
+TEST(JpegLoad, ScansBeyondTheLimitAreRefusedAsAJpegError) {
+  EXPECT_EQ(DecodeJpeg(ScanBomb(64, 64, kMaxJpegScans))->Width(), 64);
+  try {
+    DecodeJpeg(ScanBomb(64, 64, kMaxJpegScans + 1));
+    ADD_FAILURE() << "loaded";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_EQ(AnsiToUtf8(e.Message()), "JPEG エラー: スキャンが 100 を超えています");
+  }
+}
+
+TEST(JpegLoad, AFileWhoseDecodingNeedsMoreThanAGibibyteIsRefusedBeforeDecoding) {
+  // 12247 x 12247 is within the pixel limit, but a progressive 4:4:4 file
+  // needs 900 MB of coefficients beside the 450 MB raster.
+  try {
+    DecodeJpeg(ProgressiveClaiming(12247, 12247, 1));
+    ADD_FAILURE() << "loaded";
+  } catch (const EOutOfResources& e) {
+    EXPECT_EQ(AnsiToUtf8(e.Message()),
+              "画像が大きすぎます (12247 x 12247 ピクセル、読み込みに 1296 MB のメモリが必要で、上限は 960 MB)");
+  }
 }

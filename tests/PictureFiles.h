@@ -81,9 +81,11 @@ inline std::string Hex(const char* hex) {
   return out;
 }
 
-// A JPEG of `components` interleaved samples per pixel, rows top down.
+// A JPEG of `components` interleaved samples per pixel, rows top down; the
+// first component sampled `luma_sampling` times as densely as the others.
 inline std::string MakeJpeg(int width, int height, int components, J_COLOR_SPACE space,
-                            const std::vector<std::uint8_t>& samples, bool progressive = false) {
+                            const std::vector<std::uint8_t>& samples, bool progressive = false,
+                            int luma_sampling = 2) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -98,6 +100,7 @@ inline std::string MakeJpeg(int width, int height, int components, J_COLOR_SPACE
   jpeg_set_defaults(&c);
   if (space == JCS_UNKNOWN) jpeg_set_colorspace(&c, JCS_UNKNOWN);
   jpeg_set_quality(&c, 95, TRUE);
+  if (components == 3) c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = luma_sampling;
   if (progressive) jpeg_simple_progression(&c);
   jpeg_start_compress(&c, TRUE);
   while (c.next_scanline < c.image_height) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/JpegDecode.h"
-#include "tests/PictureFiles.h"
+#include <sys/stat.h>
+
+#include "tests/HostileFiles.h"
 #include "tests/TestSupport.h"
 #include "ui/Unit1.h"
 
@@ -98,6 +100,9 @@ TEST_F(PictureLoadTest, FailuresShowTheirMessageAndKeepTheCanvas) {
   WriteFile(dir / "empty.jpg", "");
   WriteFile(dir / "cut.bmp", bmp.substr(0, bmp.size() / 2));
   WriteFile(dir / "huge.bmp", MakeBmp({40, 30000, 30000, 24, 0, {}, {}, ""}));
+  WriteFile(dir / "scans.jpg", ScanBomb(64, 64, 1000));
+  WriteFile(dir / "memory.jpg", ProgressiveClaiming(12247, 12247, 1));
+  ASSERT_EQ(mkfifo((dir / "pipe.jpg").c_str(), 0600), 0);
   struct Case {
     std::string file;
     std::string message;
@@ -108,6 +113,9 @@ TEST_F(PictureLoadTest, FailuresShowTheirMessageAndKeepTheCanvas) {
       {dir / "damaged.jpg", "JPEG エラー #"},
       {dir / "cut.bmp", "ストリームからの読み込みエラー."},
       {dir / "huge.bmp", "画像が大きすぎます (30000 x 30000 ピクセル、上限は 150 メガピクセル)"},
+      {dir / "pipe.jpg", "ファイル " + dir / "pipe.jpg" + " は開けません."},
+      {dir / "scans.jpg", "JPEG エラー: スキャンが 100 を超えています."},
+      {dir / "memory.jpg", "画像が大きすぎます (12247 x 12247 ピクセル、読み込みに"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

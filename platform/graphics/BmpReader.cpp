@@ -139,8 +139,10 @@ std::vector<TColor> ReadPalette(const Bytes& in, const Header& h, std::uint64_t*
   return palette;
 }
 
-void Put(TBitmap& b, std::int64_t x, std::int64_t y, TColor c) {
-  if (x >= 0 && y >= 0 && x < b.Width() && y < b.Height()) b.SetPixel(static_cast<int>(x), static_cast<int>(y), c);
+// How many of `count` pixels from (x, y) on fall inside the raster.
+std::int64_t Visible(const TBitmap& b, std::int64_t x, std::int64_t y, std::int64_t count) {
+  if (y < 0 || y >= b.Height() || x >= b.Width()) return 0;
+  return std::min(count, b.Width() - x);
 }
 
 std::uint64_t Stride(const Header& h) { return (static_cast<std::uint64_t>(h.width) * h.bits + 31) / 32 * 4; }
@@ -178,6 +180,7 @@ void ReadUncompressed(const Bytes& in, std::uint64_t offset, const Header& h, co
 }
 
 // Run-length encoded rows, bottom-up; pixels the stream skips keep colour 0.
+// Runs past the picture's edge cost nothing.
 void ReadRunLength(const Bytes& in, std::uint64_t at, const Header& h, const std::vector<TColor>& palette,
                    TBitmap& out) {
   const bool four = h.compression == kRle4;
@@ -187,8 +190,11 @@ void ReadRunLength(const Bytes& in, std::uint64_t at, const Header& h, const std
     std::uint8_t count = in.U8(at), value = in.U8(at + 1);
     at += 2;
     if (count > 0) {
-      for (int i = 0; i < count; ++i, ++x)
-        Put(out, x, y(), palette[four ? (i & 1 ? value & 0xF : value >> 4) : value]);
+      const std::int64_t shown = Visible(out, x, y(), count);
+      for (int i = 0; i < shown; ++i)
+        out.SetPixel(static_cast<int>(x + i), static_cast<int>(y()),
+                     palette[four ? (i & 1 ? value & 0xF : value >> 4) : value]);
+      x += count;
       continue;
     }
     if (value == 0) {  // end of line
@@ -203,10 +209,12 @@ void ReadRunLength(const Bytes& in, std::uint64_t at, const Header& h, const std
     } else {  // `value` literal pixels, padded to a 16-bit boundary
       std::uint64_t bytes = four ? (value + 1) / 2 : value;
       in.Need(at + bytes);
-      for (int i = 0; i < value; ++i, ++x) {
+      const std::int64_t shown = Visible(out, x, y(), value);
+      for (int i = 0; i < shown; ++i) {
         std::uint8_t b = in.U8(at + (four ? i / 2 : i));
-        Put(out, x, y(), palette[four ? (i & 1 ? b & 0xF : b >> 4) : b]);
+        out.SetPixel(static_cast<int>(x + i), static_cast<int>(y()), palette[four ? (i & 1 ? b & 0xF : b >> 4) : b]);
       }
+      x += value;
       at += (bytes + 1) & ~std::uint64_t{1};
     }
     if (row > h.height) return;  // the stream only moves past the last row

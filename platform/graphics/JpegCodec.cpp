@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <jpeglib.h>
+#include <jerror.h>
 
+#include "platform/graphics/LoadLimits.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/sysutils/Exceptions.h"
 
@@ -79,14 +81,28 @@ namespace {
 struct Decoder {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
+  jpeg_progress_mgr progress;
   bool created = false;
+  bool too_many_scans = false;
 };
+
+// Every scan of a multi-scan file walks the whole picture, whatever few bytes
+// it holds; real files have a few dozen at most.
+void CountScans(j_common_ptr common) {
+  auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+  if (cinfo->input_scan_number <= kMaxJpegScans) return;
+  auto* d = reinterpret_cast<Decoder*>(cinfo);  // cinfo is the decoder's first member
+  d->too_many_scans = true;
+  std::longjmp(d->err.jump, 1);
+}
 
 int ReadHeader(Decoder& d, std::string_view stream, bool smoothing) {
   d.cinfo.err = InstallErrorManager(d.err);
   if (setjmp(d.err.jump)) return d.err.pub.msg_code ? d.err.pub.msg_code : -1;
   jpeg_create_decompress(&d.cinfo);
   d.created = true;
+  d.progress.progress_monitor = CountScans;
+  d.cinfo.progress = &d.progress;
   jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(stream.data()),
                static_cast<unsigned long>(stream.size()));
   jpeg_read_header(&d.cinfo, TRUE);
@@ -105,6 +121,21 @@ int ReadHeader(Decoder& d, std::string_view stream, bool smoothing) {
   d.cinfo.do_block_smoothing = smoothing ? TRUE : FALSE;
   jpeg_calc_output_dimensions(&d.cinfo);
   return 0;
+}
+
+// What the library holds beyond a few rows: a file of several scans is read
+// whole into one coefficient block per 8 x 8 pixels of every component.
+std::uint64_t DecoderBytes(const jpeg_decompress_struct& cinfo) {
+  constexpr std::uint64_t kRowBuffers = std::uint64_t{8} << 20;
+  const bool whole_file = cinfo.progressive_mode || cinfo.comps_in_scan < cinfo.num_components;
+  if (!whole_file) return kRowBuffers + std::uint64_t{cinfo.output_width} * cinfo.output_components * 64;
+  std::uint64_t blocks = 0;
+  for (int c = 0; c < cinfo.num_components; ++c) {
+    const jpeg_component_info& comp = cinfo.comp_info[c];
+    auto round_up = [](std::uint64_t v, std::uint64_t m) { return (v + m - 1) / m * m; };
+    blocks += round_up(comp.width_in_blocks, comp.h_samp_factor) * round_up(comp.height_in_blocks, comp.v_samp_factor);
+  }
+  return kRowBuffers + blocks * sizeof(JBLOCK);
 }
 
 // Stored CMYK is inverted (as Adobe writers store it) when an Adobe marker
@@ -153,18 +184,28 @@ std::unique_ptr<TBitmap> DecodeJpeg(std::string_view stream, bool smoothing) {
   Decoder d;
   int code = ReadHeader(d, stream, smoothing);
   std::unique_ptr<TBitmap> bitmap;
+  std::uint64_t raster = 0, decoder = 0;
   if (code == 0) {
+    const JDIMENSION width = d.cinfo.output_width, height = d.cinfo.output_height;
     try {
-      TBitmap::CheckSize(d.cinfo.output_width, d.cinfo.output_height);
-      bitmap = std::make_unique<TBitmap>(static_cast<int>(d.cinfo.output_width),
-                                         static_cast<int>(d.cinfo.output_height));
+      TBitmap::CheckSize(width, height);
+      raster = RasterBytes(width, height);
+      decoder = DecoderBytes(d.cinfo);
+      CheckLoadMemory(width, height, stream.size() + raster + decoder);
+      // The library refuses (no backing store) rather than go past the bound.
+      d.cinfo.mem->max_memory_to_use = static_cast<long>(kMaxLoadBytes - kProgramBytes - stream.size() - raster);
+      bitmap = std::make_unique<TBitmap>(static_cast<int>(width), static_cast<int>(height));
     } catch (...) {
       jpeg_destroy_decompress(&d.cinfo);
       throw;
     }
     code = DecodeRows(d, *bitmap);
   }
+  const JDIMENSION width = d.cinfo.output_width, height = d.cinfo.output_height;
   if (d.created) jpeg_destroy_decompress(&d.cinfo);
+  if (d.too_many_scans)
+    throw EInvalidGraphic(Ansi("JPEG エラー: スキャンが ") + std::to_string(kMaxJpegScans) + Ansi(" を超えています"));
+  if (code == JERR_NO_BACKING_STORE) throw TooMuchMemory(width, height, stream.size() + raster + decoder);
   if (code != 0) throw EJPEG(code);
   return bitmap;
 }

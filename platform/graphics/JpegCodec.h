@@ -11,9 +11,14 @@
 // baseline tables forced, all tables written, rows top down.
 std::string EncodeJpeg(const TBitmap& bitmap, int quality = 90);
 
+// The most scans a file may have.
+inline constexpr int kMaxJpegScans = 100;
+
 // Decodes a JPEG stream at full size into a 24-bit raster: colour and
 // greyscale files as they are, four-component files (CMYK, YCCK) converted
 // to RGB. Block smoothing follows `smoothing`. Throws EJPEG for every fatal
-// library error (a 0-byte stream included) and EOutOfResources, before the
-// raster is allocated, for a picture larger than the program holds.
+// library error (a 0-byte stream included), EInvalidGraphic for a file of
+// more than kMaxJpegScans scans, and EOutOfResources, before the raster is
+// allocated, for a picture larger than the program holds or one whose
+// decoding needs more memory than a load may take (LoadLimits.h).
 std::unique_ptr<TBitmap> DecodeJpeg(std::string_view stream, bool smoothing = true);

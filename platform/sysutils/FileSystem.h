@@ -18,8 +18,8 @@ class FileSystem {
   // what was written stays.
   virtual void WriteFile(const std::string& path, std::string_view bytes) = 0;
 
-  // The whole file. Throws EFOpenError when it cannot be opened (missing, a
-  // folder, no access), EOutOfResources when it exceeds `max_bytes` and
+  // The whole file. Throws EFOpenError when it cannot be opened (missing, no
+  // access) or is no regular file (a folder, a FIFO, a device), EOutOfResources when it exceeds `max_bytes` and
   // EReadError when reading fails.
   virtual std::string ReadFile(const std::string& path, size_t max_bytes) = 0;
 

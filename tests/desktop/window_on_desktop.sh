@@ -13,6 +13,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() {
+  [[ -s ${work}/stderr ]] && tail -n 40 "$work/stderr" >&2
   echo "FAIL: $*" >&2
   import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" /tmp/tessarine-desktop-failure.png
   exit 1
@@ -36,6 +37,7 @@ wait_for xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window || wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window'
 
 QT_QPA_PLATFORM=xcb "$exe" 2>"$work/stderr" &
+# (on failure the stderr is shown)
 app=$!
 pids+=($app)
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessarine Ver\.1\.00$' | head -n 1)

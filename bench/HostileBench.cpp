@@ -1,0 +1,137 @@
+// Hostile picture files against the command-line exporter: each must load or
+// be refused within 5 s and 1 GiB of peak memory, with a clear message and
+// nothing written when refused. Prints one line per file; exits 1 when any
+// file breaks a bound.
+//   tessarine_hostile_bench [EXPORTER]
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/HostileFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kSeconds = 5;
+constexpr long kPeakKib = 1 << 20;
+
+struct Case {
+  std::string name;
+  std::string file;  // the picture, in the work folder
+  bool loads;        // or is refused
+};
+
+void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// A real baseline JPEG of `width` x `height`, encoded row by row.
+std::string BaselineJpeg(int width, int height) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &buffer, &size);
+  c.image_width = width;
+  c.image_height = height;
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 90, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<std::uint8_t> row(static_cast<size_t>(width) * 3);
+  while (c.next_scanline < c.image_height) {
+    for (int x = 0; x < width; ++x) {
+      row[x * 3] = static_cast<std::uint8_t>(x * 255 / width);
+      row[x * 3 + 1] = static_cast<std::uint8_t>(c.next_scanline * 255 / height);
+      row[x * 3 + 2] = 128;
+    }
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&c, &p, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::string out(reinterpret_cast<char*>(buffer), size);
+  std::free(buffer);
+  return out;
+}
+
+struct Run {
+  double seconds = 0;
+  long peak_kib = 0;
+  int status = -1;
+  std::string message;
+};
+
+Run Export(const std::string& exporter, const fs::path& picture, const fs::path& output, const fs::path& err) {
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 2);
+    execl(exporter.c_str(), exporter.c_str(), "--picture", picture.c_str(), output.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  Run run;
+  struct rusage usage;
+  int status = 0;
+  wait4(pid, &status, 0, &usage);
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.peak_kib = usage.ru_maxrss;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  std::ifstream in(err);
+  std::getline(in, run.message);
+  return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string exporter = argc > 1 ? argv[1] : TESSARINE_EXPORT;
+  const fs::path work = fs::temp_directory_path() / ("tessarine-hostile-" + std::to_string(getpid()));
+  fs::create_directories(work);
+  mkfifo((work / "pipe.jpg").c_str(), 0600);
+  Write(work / "scans.jpg", ScanBomb(12247, 12247, 6000));
+  Write(work / "scans-at-limit.jpg", ScanBomb(12247, 12247, 100));
+  Write(work / "memory.jpg", ProgressiveClaiming(12247, 12247, 1));
+  Write(work / "progressive-420.jpg", ProgressiveClaiming(12247, 12247, 2));
+  Write(work / "waste.bmp", RunLengthWaste(20 << 20));
+  Write(work / "baseline-150mp.jpg", BaselineJpeg(12247, 12247));
+  Write(work / "rle-150mp.bmp", MakeBmp({40, 12247, 12247, 8, 1, {0x336699}, {}, std::string("\x00\x01", 2)}));
+  const Case cases[] = {
+      {"FIFO", "pipe.jpg", false},
+      {"6000 scans of 12247 x 12247", "scans.jpg", false},
+      {"100 scans of 12247 x 12247", "scans-at-limit.jpg", true},
+      {"progressive 4:4:4, 12247 x 12247", "memory.jpg", false},
+      {"progressive 4:2:0, 12247 x 12247", "progressive-420.jpg", true},
+      {"20 MB RLE8 of 1 x 1", "waste.bmp", true},
+      {"baseline 12247 x 12247", "baseline-150mp.jpg", true},
+      {"RLE8 12247 x 12247, empty", "rle-150mp.bmp", true},
+  };
+  bool ok = true;
+  std::printf("%-36s %9s %8s %7s  %s\n", "file", "size", "seconds", "MiB", "result");
+  for (const Case& c : cases) {
+    const fs::path picture = work / c.file, output = work / ("out-" + c.file + ".htm");
+    Run run = Export(exporter, picture, output, work / "err.txt");
+    const bool written = fs::exists(output.parent_path() / output.stem());
+    const bool as_expected = c.loads ? run.status == 0 : run.status == 1 && !written && !run.message.empty();
+    const bool within = run.seconds <= kSeconds && run.peak_kib <= kPeakKib;
+    ok = ok && as_expected && within;
+    auto size = fs::is_regular_file(picture) ? fs::file_size(picture) : 0;
+    std::printf("%-36s %9llu %8.2f %7.0f  %s%s%s\n", c.name.c_str(), static_cast<unsigned long long>(size),
+                run.seconds, run.peak_kib / 1024.0, run.status == 0 ? "loaded" : run.message.c_str(),
+                as_expected ? "" : "  << UNEXPECTED", within ? "" : "  << OVER BOUND");
+  }
+  fs::remove_all(work);
+  return ok ? 0 : 1;
+}
