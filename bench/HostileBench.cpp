@@ -108,6 +108,12 @@ int main(int argc, char** argv) {
   Write(work / "waste.bmp", RunLengthWaste(20 << 20));
   Write(work / "baseline-150mp.jpg", BaselineJpeg(12247, 12247));
   Write(work / "rle-150mp.bmp", MakeBmp({40, 12247, 12247, 8, 1, {0x336699}, {}, std::string("\x00\x01", 2)}));
+  Write(work / "zeros.png", MakePng({12000, 12000, PNG_COLOR_TYPE_RGB, 8, std::vector<std::uint8_t>(size_t{12000} * 12000 * 3)}));
+  {
+    std::string claim = MakePng({16, 16, PNG_COLOR_TYPE_RGBA, 8, std::vector<std::uint8_t>(16 * 16 * 4)});
+    SetPngSize(claim, 12000, 12000);
+    Write(work / "claim.png", claim);
+  }
   const Case cases[] = {
       {"FIFO", "pipe.jpg", false},
       {"6000 scans of 12247 x 12247", "scans.jpg", false},
@@ -117,6 +123,8 @@ int main(int argc, char** argv) {
       {"20 MB RLE8 of 1 x 1", "waste.bmp", true},
       {"baseline 12247 x 12247", "baseline-150mp.jpg", true},
       {"RLE8 12247 x 12247, empty", "rle-150mp.bmp", true},
+      {"PNG 12000 x 12000 of zeros", "zeros.png", true},
+      {"PNG of 16 x 16 claiming 12000 x 12000", "claim.png", false},
   };
   bool ok = true;
   std::printf("%-36s %9s %8s %7s  %s\n", "file", "size", "seconds", "MiB", "result");

@@ -1,23 +1,42 @@
 // Picture loading. ".jpg" takes the plain load: a file that is not a valid
 // JPEG shows the error and keeps the canvas. ".bmp" takes the guarded load:
-// a file that is no valid bitmap empties the canvas without a message. Any
-// other extension, compared byte for byte, is ignored.
+// a file that is no valid bitmap empties the canvas without a message.
+// Extensions are compared without regard to case; ".jpeg", ".png" and
+// ".webp" take the plain load too, and any other extension is refused with a
+// message. A file dropped onto the window loads the same way.
+#include "platform/graphics/PictureFormats.h"
 #include "platform/sysutils/Exceptions.h"
-#include "platform/sysutils/PathPieces.h"
 #include "ui/Unit1.h"
 
 void TForm1::Button4Click() {
   if (!OpenDialog1.Execute()) return;
-  const std::string extension = ExtractFileExt(OpenDialog1.FileName);
-  if (extension == ".jpg") {
-    Image1.Picture.LoadFromFile(OpenDialog1.FileName);
-  } else if (extension == ".bmp") {
-    try {
-      Image1.Picture.LoadFromFile(OpenDialog1.FileName);
-    } catch (const EInvalidGraphic&) {
-      Image1.Picture.Clear();
-    }
-    SetJPEGOptions();
+  LoadPictureFile(OpenDialog1.FileName);
+}
+
+void TForm1::FormDropFiles(const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  OpenDialog1.FileName = paths.front();  // the open dialog starts there next time
+  LoadPictureFile(paths.front());
+}
+
+void TForm1::LoadPictureFile(const std::string& path) {
+  switch (PictureFormatOf(path)) {
+    case PictureFormat::kJpeg:
+    case PictureFormat::kPng:
+    case PictureFormat::kWebP:
+      Image1.Picture.LoadFromFile(path);
+      break;
+    case PictureFormat::kBmp:
+      try {
+        Image1.Picture.LoadFromFile(path);
+      } catch (const EInvalidGraphic&) {
+        Image1.Picture.Clear();
+      }
+      SetJPEGOptions();
+      break;
+    case PictureFormat::kUnknown:
+      ShowMessage(Ansi("この形式の画像ファイルは読み込めません"));
+      break;
   }
 }
 

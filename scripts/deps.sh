@@ -6,11 +6,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
+  libjpeg62-turbo-dev libpng-dev libwebp-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   qt6-base-dev libgl-dev qt6-translations-l10n
 )
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(googletest libgtest-dev libbenchmark-dev libjpeg-turbo-progs xvfb xauth chromium
+  packages+=(googletest libgtest-dev libbenchmark-dev libjpeg-turbo-progs netpbm xvfb xauth chromium
     openbox xdotool x11-utils imagemagick)
   # Node.js may come from elsewhere than Debian; only a missing one is installed.
   command -v node >/dev/null || packages+=(nodejs)

@@ -2,6 +2,8 @@
 // Picture files made to hurt a reader: a header that declares far more than
 // the file holds, scans repeated thousands of times, runs that pour pixels
 // past the picture's edge.
+#include <zlib.h>
+
 #include <cstdint>
 #include <string>
 
@@ -47,4 +49,14 @@ inline std::string RunLengthWaste(size_t bytes) {
   while (runs.size() < bytes) runs += "\xFF\x01";
   runs += std::string("\x00\x01", 2);
   return MakeBmp({40, 1, 1, 8, 1, {0x000000, 0xFF0000}, {}, runs});
+}
+
+// Writes `width` x `height` into a PNG's header, with its checksum.
+inline void SetPngSize(std::string& png, std::uint32_t width, std::uint32_t height) {
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+    png[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+  }
+  const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17));
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
 }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <jpeglib.h>
+#include <png.h>
+#include <webp/encode.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -124,4 +126,71 @@ inline std::vector<std::uint8_t> TwoHalves(int width, int height, std::vector<st
       s.insert(s.end(), c.begin(), c.end());
     }
   return s;
+}
+
+// A PNG of `color_type` and `bit_depth` (16-bit samples big-endian in
+// `samples`), optionally interlaced, with a palette and tRNS entries.
+struct PngLayout {
+  int width = 2;
+  int height = 2;
+  int color_type = PNG_COLOR_TYPE_RGB;
+  int bit_depth = 8;
+  std::vector<std::uint8_t> samples;  // rows top down, packed as the depth packs them
+  bool interlaced = false;
+  std::vector<png_color> palette;
+  std::vector<std::uint8_t> transparency;  // tRNS for a palette
+};
+
+inline void AppendPng(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), length);
+}
+
+inline std::string MakePng(const PngLayout& p) {
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &out, AppendPng, nullptr);
+  png_set_IHDR(png, info, p.width, p.height, p.bit_depth, p.color_type,
+               p.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (!p.palette.empty()) png_set_PLTE(png, info, p.palette.data(), static_cast<int>(p.palette.size()));
+  if (!p.transparency.empty())
+    png_set_tRNS(png, info, p.transparency.data(), static_cast<int>(p.transparency.size()), nullptr);
+  png_write_info(png, info);
+  const size_t row = png_get_rowbytes(png, info);
+  std::vector<png_bytep> rows(p.height);
+  for (int y = 0; y < p.height; ++y) rows[y] = const_cast<png_bytep>(p.samples.data() + y * row);
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// A WebP of RGBA pixels, lossless or lossy at quality 95.
+inline std::string MakeWebP(int width, int height, const std::vector<std::uint8_t>& rgba, bool lossless) {
+  std::uint8_t* data = nullptr;
+  size_t size = lossless ? WebPEncodeLosslessRGBA(rgba.data(), width, height, width * 4, &data)
+                         : WebPEncodeRGBA(rgba.data(), width, height, width * 4, 95, &data);
+  std::string out(reinterpret_cast<char*>(data), size);
+  WebPFree(data);
+  return out;
+}
+
+// The JPEG stream with an Exif block carrying `orientation` right after SOI.
+inline std::string WithExifOrientation(const std::string& jpeg, int orientation, bool big_endian = false) {
+  auto u16 = [&](unsigned v) {
+    return big_endian ? std::string{static_cast<char>(v >> 8), static_cast<char>(v)}
+                      : std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
+  };
+  auto u32 = [&](std::uint32_t v) { return big_endian ? u16(v >> 16) + u16(v) : u16(v) + u16(v >> 16); };
+  std::string tiff = (big_endian ? "MM" : "II") + u16(42) + u32(8);
+  tiff += u16(2);                                                     // two entries:
+  tiff += u16(0x010F) + u16(2) + u32(4) + std::string("Cam", 4);      // Make, "Cam"
+  tiff += u16(0x0112) + u16(3) + u32(1) + u16(orientation) + u16(0);  // Orientation
+  tiff += u32(0);
+  std::string body = std::string("Exif\0\0", 6) + tiff;
+  std::string segment = "\xFF\xE1";
+  segment += static_cast<char>((body.size() + 2) >> 8);
+  segment += static_cast<char>(body.size() + 2);
+  return jpeg.substr(0, 2) + segment + body + jpeg.substr(2);
 }

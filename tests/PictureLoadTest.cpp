@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <jerror.h>
 
 #include "tests/JpegDecode.h"
 #include <sys/stat.h>
@@ -80,16 +81,97 @@ TEST_F(PictureLoadTest, JpegFilesAreDecodedAtLoadAndEditable) {
   EXPECT_TRUE(ui.boxes.empty());
 }
 
-TEST_F(PictureLoadTest, OtherExtensionsAreIgnoredSilently) {
-  std::string jpeg = MakeJpeg(8, 8, 3, JCS_RGB, TwoHalves(8, 8, {9, 9, 9}, {9, 9, 9}));
+TEST_F(PictureLoadTest, ExtensionsInAnyCaseAndPngAndWebPLoad) {
+  std::vector<std::uint8_t> rgb = TwoHalves(40, 30, {200, 30, 30}, {30, 30, 200}), rgba;
+  for (size_t i = 0; i < rgb.size(); i += 3) rgba.insert(rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 255});
+  const std::string jpeg = MakeJpeg(40, 30, 3, JCS_RGB, rgb);
+  const std::string files[][2] = {
+      {"IMG_0001.JPG", jpeg},
+      {"b.jpeg", jpeg},
+      {"c.JPEG", jpeg},
+      {"d.BMP", MakeBmp({40, 40, -30, 24, 0, {}, {}, [&] {
+                           std::string bgr;
+                           for (size_t i = 0; i < rgb.size(); i += 3) bgr += {char(rgb[i + 2]), char(rgb[i + 1]), char(rgb[i])};
+                           return bgr;
+                         }()})},
+      {"p.png", MakePng({40, 30, PNG_COLOR_TYPE_RGB, 8, rgb})},
+      {"w.webp", MakeWebP(40, 30, rgba, true)},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    form.Button2.Click();
+    WriteFile(dir / name, bytes);
+    Load(dir / name);
+    EXPECT_TRUE(ui.boxes.empty()) << testing::PrintToString(ui.Shown());
+    const TBitmap* b = form.Image1.Picture.Bitmap();
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->Width(), 40);
+    ASSERT_EQ(b->Height(), 30);
+    EXPECT_NEAR(GetRValue(b->Pixel(5, 15)), 200, 8);
+    EXPECT_NEAR(GetBValue(b->Pixel(35, 15)), 200, 8);
+  }
+}
+
+TEST_F(PictureLoadTest, DamagedFilesKeepTheirLoadsBehaviourWhateverTheCase) {
+  WriteFile(dir / "text.BMP", "no bitmap at all");
+  Load(dir / "text.BMP");  // the guarded load: emptied, no message
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_TRUE(form.Image1.Picture.Empty());
+
+  form.Button2.Click();
+  const auto before = CanvasBytes(form.Image1);
+  WriteFile(dir / "text.png", "no picture at all");
+  WriteFile(dir / "text.JPG", "no picture at all");
+  Load(dir / "text.png");
+  Load(dir / "text.JPG");
+  EXPECT_EQ(ui.Shown(), (std::vector<std::string>{"error: PNG イメージが不正です (no PNG signature)",
+                                                  "error: JPEG エラー #" + std::to_string(JERR_NO_SOI) + "."}));
+  EXPECT_EQ(CanvasBytes(form.Image1), before);
+}
+
+TEST_F(PictureLoadTest, NamesOfOtherFormatsAreRefusedWithAMessage) {
   auto before = CanvasBytes(form.Image1);
-  for (const char* name : {"photo.JPG", "photo.jpeg", "jpg", "photo.BMP", "photo.png"}) {
-    WriteFile(dir / name, jpeg);
+  for (const char* name : {"photo.gif", "jpg", "photo.jpg.txt"}) {
+    WriteFile(dir / name, MakeJpeg(8, 8, 1, JCS_GRAYSCALE, std::vector<std::uint8_t>(64)));
     Load(dir / name);
   }
-  Load("");  // cancelled
-  EXPECT_TRUE(ui.boxes.empty());
+  Load("");  // cancelled: nothing at all
+  EXPECT_EQ(ui.Shown(), std::vector<std::string>(3, "message: この形式の画像ファイルは読み込めません"));
   EXPECT_EQ(CanvasBytes(form.Image1), before);
+}
+
+TEST_F(PictureLoadTest, ADroppedFileLoadsAsTheLoadButtonLoadsIt) {
+  WriteFile(dir / "photo.bmp", Bmp640x480());
+  WriteFile(dir / "notes.txt", "text");
+  form.DropFiles({dir / "photo.bmp", dir / "notes.txt"});  // the first file counts
+  ASSERT_NE(form.Image1.Picture.Bitmap(), nullptr);
+  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 640);
+  EXPECT_EQ(form.OpenDialog1.FileName, dir / "photo.bmp");
+  form.DropFiles({dir / "notes.txt"});
+  form.DropFiles({dir / "missing.jpg"});
+  EXPECT_EQ(ui.Shown(), (std::vector<std::string>{"message: この形式の画像ファイルは読み込めません",
+                                                  "error: ファイル " + dir / "missing.jpg" + " は開けません."}));
+  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 640);
+}
+
+TEST_F(PictureLoadTest, FitMakesTheWholePictureTheCanvas) {
+  WriteFile(dir / "photo.bmp", Bmp640x480());
+  Load(dir / "photo.bmp");
+  form.MenuFit.Click();
+  const TBitmap& b = *form.Image1.Picture.Bitmap();
+  ASSERT_EQ(b.Width(), 360);
+  ASSERT_EQ(b.Height(), 360);
+  // 640 x 480 shrunk by 3/4 to 480 x 360; the middle 360 columns are source
+  // columns 80..560, all 480 rows. Red rises to the right, green downwards.
+  EXPECT_NEAR(GetRValue(b.Pixel(0, 180)), 80 * 255 / 639, 2);
+  EXPECT_NEAR(GetRValue(b.Pixel(359, 180)), 559 * 255 / 639, 2);
+  EXPECT_NEAR(GetGValue(b.Pixel(180, 0)), 0, 2);
+  EXPECT_NEAR(GetGValue(b.Pixel(180, 359)), 255, 2);
+  form.Button2.Click();
+  form.Image1.Picture.Clear();
+  form.MenuFit.Click();  // nothing to fit
+  EXPECT_TRUE(form.Image1.Picture.Empty());
+  EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(PictureLoadTest, FailuresShowTheirMessageAndKeepTheCanvas) {
@@ -172,4 +254,129 @@ TEST_F(PictureLoadTest, CommandLinePictureExportEqualsTheWindows) {
   EXPECT_NE(std::system(failing.c_str()), 0);
   EXPECT_EQ(ReadBytes(dir / "err.txt"), "ファイル " + dir / "none.jpg" + " は開けません.\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "x"));
+}
+
+namespace {
+
+// A 400 x 400 picture: red rises to the right, green downwards, blue 100.
+std::vector<std::uint8_t> Gradient400() {
+  std::vector<std::uint8_t> rgb;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 400; ++x) rgb.insert(rgb.end(), {std::uint8_t(x * 255 / 399), std::uint8_t(y * 255 / 399), 100});
+  return rgb;
+}
+
+// The mean difference per sample between exported tile n and the region of
+// `picture` (width `w`, RGB) it should show.
+double TileDifference(const std::string& tile_file, int n, const std::vector<std::uint8_t>& picture, int w) {
+  DecodedImage tile;
+  EXPECT_TRUE(DecodeJpegForTest(ReadBytes(tile_file), tile)) << tile_file;
+  if (tile.width != 90) return 1e9;
+  const int left = 90 * ((n - 1) % 4), top = 90 * ((n - 1) / 4);
+  double sum = 0;
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 90; ++x)
+      for (int c = 0; c < 3; ++c)
+        sum += std::abs(tile.rgb[(y * 90 + x) * 3 + c] - picture[((top + y) * w + left + x) * 3 + c]);
+  return sum / (90 * 90 * 3);
+}
+
+}  // namespace
+
+TEST(PictureExporter, EveryFormatExportsItsTopLeftSquare) {
+  TempDir dir;
+  const std::vector<std::uint8_t> rgb = Gradient400();
+  std::vector<std::uint8_t> rgba;
+  std::string bgr;
+  for (size_t i = 0; i < rgb.size(); i += 3) {
+    rgba.insert(rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 255});
+    bgr += {char(rgb[i + 2]), char(rgb[i + 1]), char(rgb[i])};
+  }
+  const std::string jpeg = MakeJpeg(400, 400, 3, JCS_RGB, rgb);
+  const std::pair<std::string, std::string> files[] = {
+      {"a.JPG", jpeg},
+      {"b.jpeg", jpeg},
+      {"c.JPEG", jpeg},
+      {"d.BMP", MakeBmp({40, 400, -400, 24, 0, {}, {}, bgr})},
+      {"p.png", MakePng({400, 400, PNG_COLOR_TYPE_RGB, 8, rgb})},
+      {"w.webp", MakeWebP(400, 400, rgba, false)},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    WriteFile(dir / name, bytes);
+    const std::string base = name.substr(0, 1);
+    std::string err;
+    ASSERT_EQ(RunExporter({"--picture", dir / name, dir / (base + ".htm")}, &err), 0) << err;
+    for (int n : {1, 4, 6, 13, 16})
+      EXPECT_LT(TileDifference(dir / (base + "/" + base + std::to_string(n) + ".jpg"), n, rgb, 400), 3.0) << n;
+  }
+}
+
+TEST(PictureExporter, TransparencyOrientationAndFit) {
+  TempDir dir;
+  // Left half clear, right half opaque red: white and red tiles.
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 400; ++x) rgba.insert(rgba.end(), {std::uint8_t(x < 200 ? 0 : 255), 0, 0, std::uint8_t(x < 200 ? 0 : 255)});
+  WriteFile(dir / "clear.png", MakePng({400, 400, PNG_COLOR_TYPE_RGBA, 8, rgba}));
+  // Stored 720 x 400, red above blue, turned right by its Exif orientation:
+  // upright it is 400 x 720 with blue on the left and red on the right.
+  WriteFile(dir / "turned.jpg",
+            WithExifOrientation(MakeJpeg(720, 400, 3, JCS_RGB,
+                                         [] {
+                                           std::vector<std::uint8_t> s;
+                                           for (int y = 0; y < 400; ++y)
+                                             for (int x = 0; x < 720; ++x)
+                                               s.insert(s.end(), {std::uint8_t(y < 200 ? 255 : 0), 0, std::uint8_t(y < 200 ? 0 : 255)});
+                                           return s;
+                                         }()),
+                                6));
+  // 720 x 480 with red and blue bands outside the middle 480 columns.
+  std::vector<std::uint8_t> wide;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 720; ++x)
+      wide.insert(wide.end(), {std::uint8_t(x < 120 ? 255 : 0), std::uint8_t(x >= 120 && x < 600 ? 255 : 0), std::uint8_t(x >= 600 ? 255 : 0)});
+  WriteFile(dir / "wide.png", MakePng({720, 480, PNG_COLOR_TYPE_RGB, 8, wide}));
+
+  auto tile = [&](const std::string& base, int n) {
+    DecodedImage d;
+    EXPECT_TRUE(DecodeJpegForTest(ReadBytes(dir / (base + "/" + base + std::to_string(n) + ".jpg")), d));
+    return d;
+  };
+  ASSERT_EQ(RunExporter({"--picture", dir / "clear.png", dir / "clear.htm"}), 0);
+  EXPECT_GT(tile("clear", 1).Grey(45, 45), 250);
+  EXPECT_GT(tile("clear", 4).R(45, 45), 240);
+  EXPECT_LT(tile("clear", 4).G(45, 45), 15);
+
+  ASSERT_EQ(RunExporter({"--picture", dir / "turned.jpg", dir / "turned.htm"}), 0);
+  EXPECT_GT(tile("turned", 1).B(45, 45), 230);   // left: what was below
+  EXPECT_GT(tile("turned", 16).R(45, 45), 230);  // right: what was above
+
+  ASSERT_EQ(RunExporter({"--picture", dir / "wide.png", "--fit", dir / "fit.htm"}), 0);
+  ASSERT_EQ(RunExporter({"--picture", dir / "wide.png", dir / "cut.htm"}), 0);
+  for (int n : {1, 4, 13, 16}) {
+    DecodedImage fitted = tile("fit", n);
+    EXPECT_GT(fitted.G(2, 45), 240) << n;
+    EXPECT_GT(fitted.G(87, 45), 240) << n;
+    EXPECT_LT(fitted.R(2, 45) + fitted.B(87, 45), 20) << n;
+  }
+  EXPECT_GT(tile("cut", 1).R(10, 45), 240);  // without --fit: the top-left cut, red band included
+}
+
+TEST(PictureExporter, APictureThatCannotBeUsedWritesNothing) {
+  TempDir dir;
+  WriteFile(dir / "x.gif", "GIF89a");
+  WriteFile(dir / "damaged.bmp", "no bitmap at all");
+  const std::pair<std::string, std::string> cases[] = {
+      {"x.gif", "この形式の画像ファイルは読み込めません\n"},
+      {"missing.png", "ファイル " + dir / "missing.png" + " は開けません.\n"},
+      {"damaged.bmp", "ビットマップイメージが不正です\n"},
+  };
+  for (const auto& [name, message] : cases) {
+    std::string err;
+    EXPECT_EQ(RunExporter({"--picture", dir / name, dir / "out.htm"}, &err), 1) << name;
+    EXPECT_EQ(err, message);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out")) << name;
+  }
+  EXPECT_EQ(RunExporter({"--fit", dir / "out.htm"}), 2);
 }

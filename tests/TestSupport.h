@@ -1,7 +1,10 @@
 #pragma once
 // Test doubles and helpers: a user interface that answers dialogs from a
 // queue and records every message, a temporary folder, file reading.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <deque>
 #include <filesystem>
@@ -87,3 +90,26 @@ inline std::vector<std::uint8_t> CanvasBytes(const TImage& image) {
 }
 
 inline std::string Fixture(const std::string& name) { return ReadBytes(std::string(TESSARINE_FIXTURES) + "/" + name); }
+
+#ifdef TESSARINE_EXPORT
+// Runs the command-line exporter with `args`; returns its exit status and
+// leaves what it wrote to standard error in `err`.
+inline int RunExporter(const std::vector<std::string>& args, std::string* err = nullptr) {
+  TempDir scratch;
+  const std::string err_path = scratch / "stderr";
+  pid_t pid = fork();
+  if (pid == 0) {
+    int fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 2);
+    std::vector<char*> argv{const_cast<char*>(TESSARINE_EXPORT)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(TESSARINE_EXPORT, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (err) *err = ReadBytes(err_path);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif

@@ -19,14 +19,16 @@ class HeadlessInterface final : public UserInterface {
   void ShowMessage(const AnsiString&, const AnsiString& text) override { Report(text); }
   void ShowErrorBox(const AnsiString&, const AnsiString& text) override { Report(text); }
 
+  // Writes `text` to standard error in UTF-8.
+  void Report(const AnsiString& text) {
+    reported = true;
+    std::fprintf(stderr, "%s\n", AnsiToUtf8(text).c_str());
+  }
+
  private:
   static bool Answer(std::string& file_name, const std::string& answer) {
     if (answer.empty()) return false;
     file_name = answer;
     return true;
-  }
-  void Report(const AnsiString& text) {
-    reported = true;
-    std::fprintf(stderr, "%s\n", AnsiToUtf8(text).c_str());
   }
 };

@@ -12,18 +12,24 @@
 namespace {
 
 const char kUsage[] =
-    "usage: tessarine-export [--picture FILE] [--text TEXT] OUTPUT\n"
+    "usage: tessarine-export [--picture FILE [--fit]] [--text TEXT] OUTPUT\n"
     "\n"
     "Makes a 4 x 4 sliding-tile puzzle as the Tessarine window does, without the window.\n"
     "OUTPUT is the name the save dialog would be given, for example web/quiz.htm:\n"
     "the folder web/quiz is created and receives quiz0.jpg to quiz16.jpg and quiz.htm.\n"
     "\n"
-    "  --picture FILE  load FILE (.jpg or .bmp) onto the canvas first, as the load button does\n"
+    "  --picture FILE  load FILE (.jpg, .jpeg, .bmp, .png or .webp, in any case) onto the\n"
+    "                  canvas first, as the load button does\n"
+    "  --fit           scale the whole picture to cover the canvas, centred, as the canvas\n"
+    "                  menu's \"画像を枠に合わせる\" does (without it the export cuts the\n"
+    "                  picture's top-left 360 x 360 pixels)\n"
     "  --text TEXT     type TEXT (UTF-8) into the text field, as typing would\n"
     "  --help          show this help\n"
     "\n"
     "Prints nothing and exits 0 on success. A refusal or an error prints the message\n"
-    "the window would show to standard error and exits 1.\n";
+    "the window would show to standard error and exits 1; so does a picture that\n"
+    "cannot be used (an unknown extension, a missing, damaged or empty file), with\n"
+    "nothing written. A usage error exits 2.\n";
 
 int UsageError(const char* what) {
   std::fprintf(stderr, "tessarine-export: %s\n\n%s", what, kUsage);
@@ -34,13 +40,15 @@ int UsageError(const char* what) {
 
 int main(int argc, char** argv) {
   std::string output, picture, text;
-  bool has_picture = false, has_text = false;
+  bool has_picture = false, has_text = false, fit = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    if (std::strcmp(argv[i], "--picture") == 0 || std::strcmp(argv[i], "--text") == 0) {
+    if (std::strcmp(argv[i], "--fit") == 0) {
+      fit = true;
+    } else if (std::strcmp(argv[i], "--picture") == 0 || std::strcmp(argv[i], "--text") == 0) {
       if (i + 1 >= argc) return UsageError("missing value after an option");
       bool is_picture = argv[i][2] == 'p';
       (is_picture ? picture : text) = argv[++i];
@@ -54,6 +62,7 @@ int main(int argc, char** argv) {
     }
   }
   if (output.empty()) return UsageError("no OUTPUT given");
+  if (fit && !has_picture) return UsageError("--fit needs --picture");
 
   HeadlessInterface ui;
   Application().SetUserInterface(&ui);
@@ -64,6 +73,10 @@ int main(int argc, char** argv) {
   if (has_picture) {
     ui.open_answer = picture;
     form.Button4.Click();
+    // The guarded load empties the canvas, without a message, for a file
+    // that is no valid bitmap; here that is a picture that cannot be used.
+    if (!ui.reported && form.Image1.Picture.Empty()) ui.Report(Ansi("ビットマップイメージが不正です"));
+    if (fit && !ui.reported) form.MenuFit.Click();
   }
   if (has_text && !ui.reported) form.Edit1.SetTextByUser(Utf8ToAnsi(text));
   if (!ui.reported) {

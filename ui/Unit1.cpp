@@ -40,7 +40,15 @@ TForm1::TForm1(int text_height) : TForm("Form1") {
   Button3.OnClick = [this] { Button3Click(); };
 
   SaveDialog1.Filter = Ansi("htmlファイル(*.htm,*.html)|*.htm;*.html");
-  OpenDialog1.Filter = Ansi("画像ﾌｧｲﾙ(*.jpg;*.bmp)|*.jpg;*.bmp");
+  OpenDialog1.Filter = Ansi(
+      "画像ﾌｧｲﾙ(*.jpg;*.bmp)|*.jpg;*.bmp|"
+      "すべての画像ﾌｧｲﾙ(*.jpg;*.jpeg;*.bmp;*.png;*.webp)|*.jpg;*.jpeg;*.bmp;*.png;*.webp");
+
+  MenuFit.Caption = Ansi("画像を枠に合わせる");
+  MenuFit.OnClick = [this] { MenuFitClick(); };
+  PopupMenu1.Items = {&MenuFit};
+  Image1.PopupMenu = &PopupMenu1;
+  OnDropFiles = [this](const std::vector<std::string>& paths) { FormDropFiles(paths); };
 
   if (text_height != 12) ScaleControls(text_height);
 }

@@ -25,6 +25,8 @@ class TForm1 : public TForm {
   TMemo Memo1{"Memo1", &Panel1};
   TButton Button4{"Button4", this};
   TOpenDialog OpenDialog1;
+  TPopupMenu PopupMenu1{"PopupMenu1"};
+  TMenuItem MenuFit{"MenuFit"};
 
   // The size of Image1 as the last export that created its folder saw it;
   // the lengths of the grid lines.
@@ -38,6 +40,10 @@ class TForm1 : public TForm {
   void Button2Click();
   void Button4Click();
   void SetJPEGOptions();
+  void MenuFitClick();
+  void FormDropFiles(const std::vector<std::string>& paths);
+  // Loads a picture file as the load button does with the file it is given.
+  void LoadPictureFile(const std::string& path);
 
   std::vector<TControl*> Controls() override;
 

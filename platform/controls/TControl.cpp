@@ -16,3 +16,7 @@ void TControl::Invalidate() {
 void TButton::Click() {
   if (OnClick) Application().Dispatch(OnClick);
 }
+
+void TMenuItem::Click() {
+  if (OnClick) Application().Dispatch(OnClick);
+}

@@ -4,6 +4,7 @@
 // the window toolkit attaches a peer that hears of its changes.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/sysutils/Cp932.h"
 
@@ -17,6 +18,31 @@ class ControlPeer {
 };
 
 using TNotifyEvent = std::function<void()>;
+
+// An entry of a pop-up menu.
+class TMenuItem {
+ public:
+  explicit TMenuItem(std::string name) : Name(std::move(name)) {}
+  TMenuItem(const TMenuItem&) = delete;
+  TMenuItem& operator=(const TMenuItem&) = delete;
+
+  std::string Name;
+  AnsiString Caption;
+  TNotifyEvent OnClick;
+  // A choice by the user: OnClick through the application's dispatcher.
+  void Click();
+};
+
+// The menu a right click on a control opens, its entries in order.
+class TPopupMenu {
+ public:
+  explicit TPopupMenu(std::string name) : Name(std::move(name)) {}
+  TPopupMenu(const TPopupMenu&) = delete;
+  TPopupMenu& operator=(const TPopupMenu&) = delete;
+
+  std::string Name;
+  std::vector<TMenuItem*> Items;
+};
 
 class TControl {
  public:
@@ -35,6 +61,7 @@ class TControl {
   bool TabStop = false;
   int TabOrder = -1;
   ControlPeer* Peer = nullptr;
+  TPopupMenu* PopupMenu = nullptr;
 
   void SetBounds(int left, int top, int width, int height);
   // Asks for a repaint at the next paint.

@@ -21,6 +21,10 @@ void TForm::DoShow() {
   if (OnShow) Application().Dispatch(OnShow);
 }
 
+void TForm::DropFiles(const std::vector<std::string>& paths) {
+  if (OnDropFiles) Application().Dispatch([&] { OnDropFiles(paths); });
+}
+
 void TForm::Close() {
   Application().UI().CloseForm(*this);
 }

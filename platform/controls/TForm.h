@@ -1,5 +1,6 @@
 #pragma once
 // A window: caption, position, outer size, font and the show event.
+#include <string>
 #include <vector>
 
 #include "platform/controls/TControl.h"
@@ -33,6 +34,8 @@ class TForm : public TControl {
   TFormFont Font;
   bool AutoScroll = true;
   TNotifyEvent OnShow;
+  // Files dropped onto the window, as paths in the file system's encoding.
+  std::function<void(const std::vector<std::string>&)> OnDropFiles;
 
   // The controls of the window, in creation order.
   virtual std::vector<TControl*> Controls() { return {}; }
@@ -43,6 +46,8 @@ class TForm : public TControl {
 
   // Runs the show event through the application's dispatcher.
   void DoShow();
+  // Files dropped by the user: OnDropFiles through the dispatcher.
+  void DropFiles(const std::vector<std::string>& paths);
   // Closes the window, which ends the program when it is the main window.
   void Close();
 };

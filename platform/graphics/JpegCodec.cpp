@@ -6,6 +6,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "platform/graphics/ExifOrientation.h"
 #include "platform/graphics/LoadLimits.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/sysutils/Exceptions.h"
@@ -84,6 +85,7 @@ struct Decoder {
   jpeg_progress_mgr progress;
   bool created = false;
   bool too_many_scans = false;
+  int orientation = 1;
 };
 
 // Every scan of a multi-scan file walks the whole picture, whatever few bytes
@@ -105,7 +107,13 @@ int ReadHeader(Decoder& d, std::string_view stream, bool smoothing) {
   d.cinfo.progress = &d.progress;
   jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(stream.data()),
                static_cast<unsigned long>(stream.size()));
+  jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&d.cinfo, TRUE);
+  for (jpeg_saved_marker_ptr m = d.cinfo.marker_list; m; m = m->next)
+    if (int o = ExifOrientation(m->data, m->data_length); o != 1) {
+      d.orientation = o;
+      break;
+    }
   switch (d.cinfo.jpeg_color_space) {
     case JCS_CMYK:
     case JCS_YCCK:
@@ -150,29 +158,73 @@ void CmykToRgb(const JSAMPLE* in, std::uint8_t* out, JDIMENSION width, bool inve
   }
 }
 
+bool TurnsSideways(int orientation) { return orientation >= 5; }
+
+// Puts decoded rows where the Exif orientation says they belong, so the
+// raster stands upright. Rows of an upright or a flipped picture can be
+// decoded in place.
+class OrientedRows {
+ public:
+  OrientedRows(TBitmap& out, int orientation, int width, int height)
+      : out_(out), orientation_(orientation), width_(width), height_(height) {}
+
+  std::uint8_t* InPlace(int y) {
+    if (orientation_ == 1) return out_.ScanLine(y);
+    if (orientation_ == 4) return out_.ScanLine(height_ - 1 - y);
+    return nullptr;
+  }
+
+  void Put(int y, const std::uint8_t* rgb) {
+    for (int x = 0; x < width_; ++x, rgb += 3) {
+      int dx = x, dy = y;
+      switch (orientation_) {
+        case 2: dx = width_ - 1 - x; break;
+        case 3: dx = width_ - 1 - x, dy = height_ - 1 - y; break;
+        case 4: dy = height_ - 1 - y; break;
+        case 5: dx = y, dy = x; break;
+        case 6: dx = height_ - 1 - y, dy = x; break;
+        case 7: dx = height_ - 1 - y, dy = width_ - 1 - x; break;
+        case 8: dx = y, dy = width_ - 1 - x; break;
+      }
+      std::uint8_t* p = out_.ScanLine(dy) + dx * 3;
+      p[0] = rgb[0], p[1] = rgb[1], p[2] = rgb[2];
+    }
+  }
+
+ private:
+  TBitmap& out_;
+  int orientation_, width_, height_;
+};
+
 int DecodeRows(Decoder& d, TBitmap& bitmap) {
   if (setjmp(d.err.jump)) return d.err.pub.msg_code ? d.err.pub.msg_code : -1;
   jpeg_start_decompress(&d.cinfo);
   const JDIMENSION width = d.cinfo.output_width;
   const int components = d.cinfo.output_components;
-  // Colour rows go straight into the raster; other rows through one buffer.
-  JSAMPARRAY row = components == 3 ? nullptr
-                                   : (*d.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&d.cinfo),
-                                                                  JPOOL_IMAGE, width * components, 1);
+  OrientedRows rows(bitmap, d.orientation, static_cast<int>(width), static_cast<int>(d.cinfo.output_height));
+  auto buffer = [&](JDIMENSION bytes) {
+    return (*d.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&d.cinfo), JPOOL_IMAGE, bytes, 1)[0];
+  };
+  // Colour rows go straight into the raster where they can; others through
+  // buffers the library frees.
+  JSAMPROW samples = components == 3 ? nullptr : buffer(width * components);
+  JSAMPROW rgb = rows.InPlace(0) ? nullptr : buffer(width * 3);
   while (d.cinfo.output_scanline < d.cinfo.output_height) {
-    std::uint8_t* out = bitmap.ScanLine(static_cast<int>(d.cinfo.output_scanline));
+    const int y = static_cast<int>(d.cinfo.output_scanline);
+    std::uint8_t* out = rows.InPlace(y);
+    std::uint8_t* target = out ? out : rgb;
     if (components == 3) {
-      JSAMPROW direct = out;
-      jpeg_read_scanlines(&d.cinfo, &direct, 1);
-      continue;
-    }
-    jpeg_read_scanlines(&d.cinfo, row, 1);
-    const JSAMPLE* in = row[0];
-    if (components == 1) {
-      for (JDIMENSION x = 0; x < width; ++x, out += 3) out[0] = out[1] = out[2] = in[x];
+      jpeg_read_scanlines(&d.cinfo, &target, 1);
     } else {
-      CmykToRgb(in, out, width, d.cinfo.saw_Adobe_marker);
+      jpeg_read_scanlines(&d.cinfo, &samples, 1);
+      if (components == 1) {
+        std::uint8_t* p = target;
+        for (JDIMENSION x = 0; x < width; ++x, p += 3) p[0] = p[1] = p[2] = samples[x];
+      } else {
+        CmykToRgb(samples, target, width, d.cinfo.saw_Adobe_marker);
+      }
     }
+    if (!out) rows.Put(y, rgb);
   }
   jpeg_finish_decompress(&d.cinfo);
   return 0;
@@ -194,7 +246,9 @@ std::unique_ptr<TBitmap> DecodeJpeg(std::string_view stream, bool smoothing) {
       CheckLoadMemory(width, height, stream.size() + raster + decoder);
       // The library refuses (no backing store) rather than go past the bound.
       d.cinfo.mem->max_memory_to_use = static_cast<long>(kMaxLoadBytes - kProgramBytes - stream.size() - raster);
-      bitmap = std::make_unique<TBitmap>(static_cast<int>(width), static_cast<int>(height));
+      const bool sideways = TurnsSideways(d.orientation);
+      bitmap = std::make_unique<TBitmap>(static_cast<int>(sideways ? height : width),
+                                         static_cast<int>(sideways ? width : height));
     } catch (...) {
       jpeg_destroy_decompress(&d.cinfo);
       throw;

@@ -16,7 +16,8 @@ inline constexpr int kMaxJpegScans = 100;
 
 // Decodes a JPEG stream at full size into a 24-bit raster: colour and
 // greyscale files as they are, four-component files (CMYK, YCCK) converted
-// to RGB. Block smoothing follows `smoothing`. Throws EJPEG for every fatal
+// to RGB, all turned upright as their Exif orientation says. Block smoothing
+// follows `smoothing`. Throws EJPEG for every fatal
 // library error (a 0-byte stream included), EInvalidGraphic for a file of
 // more than kMaxJpegScans scans, and EOutOfResources, before the raster is
 // allocated, for a picture larger than the program holds or one whose

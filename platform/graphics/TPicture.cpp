@@ -1,11 +1,9 @@
 #include "platform/graphics/TPicture.h"
 
-#include "platform/graphics/BmpReader.h"
-#include "platform/graphics/JpegCodec.h"
+#include "platform/graphics/PictureFormats.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/FileSystem.h"
-#include "platform/sysutils/PathPieces.h"
 
 namespace {
 
@@ -23,11 +21,10 @@ void TPicture::Changed() {
 }
 
 void TPicture::LoadFromFile(const std::string& path) {
-  const std::string extension = ExtractFileExt(path);
-  const bool jpeg = extension == ".jpg";
-  if (!jpeg && extension != ".bmp") throw EInvalidGraphic(Ansi("未知の画像形式です: ") + PathForMessage(path));
+  const PictureFormat format = PictureFormatOf(path);
+  if (format == PictureFormat::kUnknown) throw EInvalidGraphic(Ansi("未知の画像形式です: ") + PathForMessage(path));
   const std::string file = FileSystem::Current().ReadFile(path, kMaxPictureFileBytes);
-  SetBitmap(jpeg ? DecodeJpeg(file) : ReadBmp(file));
+  SetBitmap(DecodePicture(format, file));
 }
 
 void TPicture::SetBitmap(std::unique_ptr<TBitmap> bitmap) {

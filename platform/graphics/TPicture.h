@@ -20,10 +20,11 @@ class TPicture {
   const TBitmap* Bitmap() const { return bitmap_.get(); }
   TJPEGImage* Jpeg() { return jpeg_.get(); }
 
-  // Reads a picture file, its kind chosen by the extension: ".bmp" a bitmap,
-  // ".jpg" a JPEG file decoded at full size into a bitmap. The picture is
-  // replaced only when the file was read; otherwise it throws (EFOpenError,
-  // EReadError, EInvalidGraphic and its EJPEG, EOutOfResources).
+  // Reads a picture file, its kind chosen by the extension without regard to
+  // case (PictureFormats.h), into a bitmap at the file's own size. The
+  // picture is replaced only when the file was read; otherwise it throws
+  // (EFOpenError, EReadError, EInvalidGraphic and its EJPEG,
+  // EOutOfResources).
   void LoadFromFile(const std::string& path);
 
   void SetBitmap(std::unique_ptr<TBitmap> bitmap);

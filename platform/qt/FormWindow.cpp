@@ -1,9 +1,14 @@
 #include "platform/qt/FormWindow.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -68,6 +73,32 @@ void ConnectEdit(TEdit& edit, QLineEdit* widget) {
   });
 }
 
+// Opens the control's pop-up menu at `at`; the chosen entry runs after the
+// menu has closed.
+void ConnectPopupMenu(QWidget* widget, TPopupMenu& menu) {
+  widget->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(widget, &QWidget::customContextMenuRequested, widget, [widget, &menu](const QPoint& at) {
+    QMenu popup(widget);
+    popup.setObjectName(QString::fromStdString(menu.Name));
+    std::map<QAction*, TMenuItem*> items;
+    for (TMenuItem* item : menu.Items) {
+      QAction* action = popup.addAction(FromAnsi(item->Caption));
+      action->setObjectName(QString::fromStdString(item->Name));
+      items[action] = item;
+    }
+    if (QAction* chosen = popup.exec(widget->mapToGlobal(at)); chosen && items.count(chosen)) items[chosen]->Click();
+  });
+}
+
+// The local files among what is dragged, in the file system's encoding.
+std::vector<std::string> LocalFiles(const QMimeData* mime) {
+  std::vector<std::string> paths;
+  if (!mime) return paths;
+  for (const QUrl& url : mime->urls())
+    if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+  return paths;
+}
+
 }  // namespace
 
 SingleLineEdit KeepSingleLine(const QString& before, const QString& after) {
@@ -119,6 +150,7 @@ FormWindow::FormWindow(TForm& form, QtUserInterface& ui, int font_pixel_height)
   scroll_->setWidget(content_);
   SetTabOrder();
 
+  setAcceptDrops(static_cast<bool>(form.OnDropFiles));
   move(form.Left, form.Top);
   resize(form.Width, form.Height);
   ui_.RegisterWindow(form_, this);
@@ -179,6 +211,7 @@ QWidget* FormWindow::CreateWidget(TControl& control, QWidget* parent) {
   widget->setGeometry(control.Left, control.Top, control.Width, control.Height);
   widget->setVisible(control.Visible);
   if (!control.TabStop) widget->setFocusPolicy(Qt::NoFocus);
+  if (control.PopupMenu) ConnectPopupMenu(widget, *control.PopupMenu);
   control.Peer = peer.get();
   peers_.push_back(std::move(peer));
   widgets_[&control] = widget;
@@ -206,6 +239,17 @@ bool FormWindow::event(QEvent* event) {
       break;
   }
   return handled;
+}
+
+void FormWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!LocalFiles(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void FormWindow::dropEvent(QDropEvent* event) {
+  std::vector<std::string> paths = LocalFiles(event->mimeData());
+  if (paths.empty()) return;
+  event->acceptProposedAction();
+  form_.DropFiles(paths);
 }
 
 void FormWindow::showEvent(QShowEvent* event) {

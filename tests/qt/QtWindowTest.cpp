@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QListView>
+#include <QMenu>
+#include <QMimeData>
 #include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -14,9 +16,11 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "platform/controls/TApplication.h"
+#include "platform/graphics/JpegCodec.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/ImageView.h"
 #include "platform/qt/QtUserInterface.h"
@@ -319,4 +323,47 @@ TEST_F(WindowTest, OpenDialogShowsItsFilterAsWrittenAndMatchesExtensionsInAnyCas
   ASSERT_FALSE(shown.isEmpty());
   EXPECT_EQ(shown.first(), "画像ﾌｧｲﾙ(*.jpg;*.bmp)");
   EXPECT_EQ(listed, (QStringList{"a.JPG", "b.jpg", "c.Bmp"}));
+}
+
+TEST_F(WindowTest, TheCanvasMenuFitsThePictureToTheFrame) {
+  form.Image1.Picture.SetBitmap(std::make_unique<TBitmap>(720, 480, RGBColor(0, 128, 0)));
+  QStringList entries;
+  QTimer::singleShot(50, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions()) entries << a->text();
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  QWidget* canvas = window->WidgetFor(form.Image1);
+  QContextMenuEvent right_click(QContextMenuEvent::Mouse, QPoint(100, 100), canvas->mapToGlobal(QPoint(100, 100)));
+  QApplication::sendEvent(canvas, &right_click);
+  EXPECT_EQ(entries.value(0), "画像を枠に合わせる");
+  ASSERT_NE(form.Image1.Picture.Bitmap(), nullptr);
+  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 360);
+  EXPECT_EQ(form.Image1.Picture.Bitmap()->Height(), 360);
+}
+
+TEST_F(WindowTest, APictureDroppedOntoTheWindowLoads) {
+  TempDir dir;
+  {
+    TBitmap picture(30, 20, RGBColor(10, 20, 30));
+    std::ofstream(dir / "photo.JPEG", std::ios::binary) << EncodeJpeg(picture);
+  }
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir / "photo.JPEG"))});
+  QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &drop);
+  ASSERT_NE(form.Image1.Picture.Bitmap(), nullptr);
+  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 30);
+
+  QMimeData text;
+  text.setText("just text");
+  QDragEnterEvent not_files(QPoint(50, 50), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  not_files.setAccepted(false);
+  QApplication::sendEvent(window.get(), &not_files);
+  EXPECT_FALSE(not_files.isAccepted());
 }

@@ -1,0 +1,32 @@
+#include "platform/graphics/PictureFormats.h"
+
+#include <string>
+
+#include "platform/graphics/BmpReader.h"
+#include "platform/graphics/JpegCodec.h"
+#include "platform/graphics/PngCodec.h"
+#include "platform/graphics/WebPCodec.h"
+#include "platform/sysutils/Exceptions.h"
+#include "platform/sysutils/PathPieces.h"
+
+PictureFormat PictureFormatOf(std::string_view path) {
+  std::string extension = ExtractFileExt(path);
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (extension == ".jpg" || extension == ".jpeg") return PictureFormat::kJpeg;
+  if (extension == ".bmp") return PictureFormat::kBmp;
+  if (extension == ".png") return PictureFormat::kPng;
+  if (extension == ".webp") return PictureFormat::kWebP;
+  return PictureFormat::kUnknown;
+}
+
+std::unique_ptr<TBitmap> DecodePicture(PictureFormat format, std::string_view file) {
+  switch (format) {
+    case PictureFormat::kJpeg: return DecodeJpeg(file);
+    case PictureFormat::kBmp: return ReadBmp(file);
+    case PictureFormat::kPng: return DecodePng(file);
+    case PictureFormat::kWebP: return DecodeWebP(file);
+    case PictureFormat::kUnknown: break;
+  }
+  throw EInvalidGraphic(Ansi("未知の画像形式です"));
+}

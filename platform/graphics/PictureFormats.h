@@ -1,0 +1,16 @@
+#pragma once
+// The picture files the program reads, told apart by the file name's
+// extension without regard to case: ".jpg" and ".jpeg", ".bmp", ".png",
+// ".webp". Each decodes into a 24-bit raster within the load bounds
+// (LoadLimits.h).
+#include <memory>
+#include <string_view>
+
+#include "platform/graphics/TBitmap.h"
+
+enum class PictureFormat { kUnknown, kJpeg, kBmp, kPng, kWebP };
+
+PictureFormat PictureFormatOf(std::string_view path);
+
+// Decodes a whole file of `format`; throws what that format's reader throws.
+std::unique_ptr<TBitmap> DecodePicture(PictureFormat format, std::string_view file);

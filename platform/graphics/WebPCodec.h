@@ -1,0 +1,12 @@
+#pragma once
+// WebP files through libwebp, lossy and lossless, into a 24-bit raster,
+// transparency laid over white. Animated files are refused. Throws
+// EInvalidGraphic ("WebP イメージが不正です (...)") for a damaged or animated
+// file and EOutOfResources, before the raster is allocated, for a picture
+// beyond the load bounds.
+#include <memory>
+#include <string_view>
+
+#include "platform/graphics/TBitmap.h"
+
+std::unique_ptr<TBitmap> DecodeWebP(std::string_view file);

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "platform/graphics/ExifOrientation.h"
+#include "platform/graphics/PictureFormats.h"
+#include "platform/graphics/Resample.h"
+#include "platform/sysutils/Exceptions.h"
+#include "tests/HostileFiles.h"
+
+namespace {
+
+constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF, kBlack = 0;
+
+std::vector<std::uint32_t> Pixels(const TBitmap& b) {
+  std::vector<std::uint32_t> out;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) {
+      TColor c = b.Pixel(x, y);
+      out.push_back(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c));
+    }
+  return out;
+}
+
+std::uint32_t Grey(int v) { return v << 16 | v << 8 | v; }
+
+// The message of the EInvalidGraphic that decoding throws, or "loaded".
+std::string Refusal(PictureFormat format, const std::string& file) {
+  try {
+    DecodePicture(format, file);
+  } catch (const EInvalidGraphic& e) {
+    return AnsiToUtf8(e.Message());
+  }
+  return "loaded";
+}
+
+}  // namespace
+
+TEST(PictureFormats, ExtensionsCountWithoutRegardToCase) {
+  struct Case {
+    const char* path;
+    PictureFormat format;
+  } cases[] = {
+      {"/a/IMG_0001.JPG", PictureFormat::kJpeg}, {"b.jpeg", PictureFormat::kJpeg}, {"c.JPEG", PictureFormat::kJpeg},
+      {"d.BMP", PictureFormat::kBmp},           {"p.png", PictureFormat::kPng},    {"w.WebP", PictureFormat::kWebP},
+      {"x.gif", PictureFormat::kUnknown},       {"/a.jpg/jpg", PictureFormat::kUnknown},
+      {"photo.jpg.txt", PictureFormat::kUnknown},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PictureFormatOf(c.path), c.format) << c.path;
+}
+
+TEST(PngDecode, EveryColourTypeBecomesRgbWithTransparencyOverWhite) {
+  struct Case {
+    const char* name;
+    PngLayout layout;
+    std::vector<std::uint32_t> expected;
+  } cases[] = {
+      {"RGB", {2, 2, PNG_COLOR_TYPE_RGB, 8, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}},
+       {kRed, kGreen, kBlue, kWhite}},
+      {"RGB interlaced", {2, 2, PNG_COLOR_TYPE_RGB, 8, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}, true},
+       {kRed, kGreen, kBlue, kWhite}},
+      // Opaque red, clear, half-clear black, opaque blue.
+      {"RGBA", {2, 2, PNG_COLOR_TYPE_RGBA, 8, {255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 128, 0, 0, 255, 255}},
+       {kRed, kWhite, Grey(127), kBlue}},
+      {"grey", {2, 2, PNG_COLOR_TYPE_GRAY, 8, {0, 85, 170, 255}}, {kBlack, Grey(85), Grey(170), kWhite}},
+      // 16 bits: black, clear white, mid grey, half-clear black.
+      {"grey and alpha, 16 bits",
+       {2, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0, 0, 255, 255, 255, 255, 0, 0, 0x80, 0x80, 255, 255, 0, 0, 0x80, 0}},
+       {kBlack, kWhite, Grey(128), Grey(127)}},
+      // 2-bit indices 0 1 / 2 3; entry 1 is clear.
+      {"palette with tRNS",
+       {2, 2, PNG_COLOR_TYPE_PALETTE, 2, {0x10, 0xB0}, false, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 0}}, {255, 0}},
+       {kRed, kWhite, kBlue, kBlack}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto b = DecodePicture(PictureFormat::kPng, MakePng(c.layout));
+    ASSERT_EQ(b->Width(), 2);
+    ASSERT_EQ(b->Height(), 2);
+    EXPECT_EQ(Pixels(*b), c.expected);
+  }
+}
+
+TEST(PngDecode, DamagedAndOversizedFilesAreRefused) {
+  std::string good = MakePng({2, 2, PNG_COLOR_TYPE_GRAY, 8, {0, 85, 170, 255}});
+  EXPECT_EQ(Refusal(PictureFormat::kPng, "GIF89a"), "PNG イメージが不正です (no PNG signature)");
+  EXPECT_TRUE(Refusal(PictureFormat::kPng, good.substr(0, good.size() - 20)).starts_with("PNG イメージが不正です ("));
+  std::string corrupt = good;
+  corrupt[corrupt.find("IDAT") + 6] ^= 0x55;
+  EXPECT_TRUE(Refusal(PictureFormat::kPng, corrupt).starts_with("PNG イメージが不正です ("));
+  std::string huge = good;
+  SetPngSize(huge, 30000, 30000);
+  EXPECT_THROW(DecodePicture(PictureFormat::kPng, huge), EOutOfResources);
+  // Within the pixel limit, but an interlaced one needs a whole RGBA picture
+  // beside the raster: 12247 x 12247 takes 450 + 600 MB.
+  std::string interlaced = MakePng({2, 2, PNG_COLOR_TYPE_RGB, 8, std::vector<std::uint8_t>(12), true});
+  SetPngSize(interlaced, 12247, 12247);
+  EXPECT_THROW(DecodePicture(PictureFormat::kPng, interlaced), EOutOfResources);
+}
+
+TEST(WebPDecode, LosslessWithTransparencyAndLossyWithout) {
+  const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 255, 255, 0, 255, 0, 255};
+  auto lossless = DecodePicture(PictureFormat::kWebP, MakeWebP(2, 2, rgba, true));
+  EXPECT_EQ(Pixels(*lossless), (std::vector<std::uint32_t>{kRed, kWhite, kBlue, kGreen}));
+
+  std::vector<std::uint8_t> halves;
+  for (int i = 0; i < 32 * 16; ++i) {
+    bool left = i % 32 < 16;
+    halves.insert(halves.end(), {std::uint8_t(left ? 200 : 20), 40, std::uint8_t(left ? 20 : 200), 255});
+  }
+  auto lossy = DecodePicture(PictureFormat::kWebP, MakeWebP(32, 16, halves, false));
+  ASSERT_EQ(lossy->Width(), 32);
+  TColor left = lossy->Pixel(4, 8), right = lossy->Pixel(28, 8);
+  EXPECT_NEAR(GetRValue(left), 200, 12);
+  EXPECT_NEAR(GetBValue(left), 20, 12);
+  EXPECT_NEAR(GetRValue(right), 20, 12);
+  EXPECT_NEAR(GetBValue(right), 200, 12);
+
+  std::string file = MakeWebP(2, 2, rgba, true);
+  EXPECT_TRUE(Refusal(PictureFormat::kWebP, "RIFF\x10\0\0\0WEBPjunk").starts_with("WebP イメージが不正です ("));
+  EXPECT_TRUE(Refusal(PictureFormat::kWebP, file.substr(0, file.size() / 2)).starts_with("WebP イメージが不正です ("));
+}
+
+TEST(JpegOrientation, EveryExifOrientationStandsUpright) {
+  // Stored 32 x 16: red, green on top; blue, white below.
+  std::vector<std::uint8_t> samples;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x) {
+      std::uint32_t c = y < 8 ? (x < 16 ? kRed : kGreen) : (x < 16 ? kBlue : kWhite);
+      samples.insert(samples.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
+    }
+  const std::string stored = MakeJpeg(32, 16, 3, JCS_RGB, samples, false, 1);
+  struct Case {
+    int orientation;
+    std::uint32_t top_left, top_right, bottom_left, bottom_right;
+  } cases[] = {
+      {1, kRed, kGreen, kBlue, kWhite},  {2, kGreen, kRed, kWhite, kBlue}, {3, kWhite, kBlue, kGreen, kRed},
+      {4, kBlue, kWhite, kRed, kGreen},  {5, kRed, kBlue, kGreen, kWhite}, {6, kBlue, kRed, kWhite, kGreen},
+      {7, kWhite, kGreen, kBlue, kRed},  {8, kGreen, kWhite, kRed, kBlue},
+  };
+  auto near = [](TColor c, std::uint32_t want) {
+    return std::abs(GetRValue(c) - int(want >> 16)) < 40 && std::abs(GetGValue(c) - int(want >> 8 & 0xFF)) < 40 &&
+           std::abs(GetBValue(c) - int(want & 0xFF)) < 40;
+  };
+  for (const Case& c : cases) {
+    for (bool big_endian : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << (big_endian ? " (MM)" : " (II)"));
+      auto b = DecodePicture(PictureFormat::kJpeg, WithExifOrientation(stored, c.orientation, big_endian));
+      const bool sideways = c.orientation >= 5;
+      ASSERT_EQ(b->Width(), sideways ? 16 : 32);
+      ASSERT_EQ(b->Height(), sideways ? 32 : 16);
+      const int w = b->Width(), h = b->Height();
+      EXPECT_TRUE(near(b->Pixel(3, 3), c.top_left));
+      EXPECT_TRUE(near(b->Pixel(w - 4, 3), c.top_right));
+      EXPECT_TRUE(near(b->Pixel(3, h - 4), c.bottom_left));
+      EXPECT_TRUE(near(b->Pixel(w - 4, h - 4), c.bottom_right));
+    }
+  }
+}
+
+TEST(JpegOrientation, BlocksThatAreNoValidExifMeanUpright) {
+  const std::string valid = WithExifOrientation(MakeJpeg(8, 8, 1, JCS_GRAYSCALE, std::vector<std::uint8_t>(64)), 6);
+  const size_t body = valid.find("Exif");
+  auto orientation = [](const std::string& block) {
+    return ExifOrientation(reinterpret_cast<const std::uint8_t*>(block.data()), block.size());
+  };
+  const std::string block = valid.substr(body, static_cast<unsigned char>(valid[body - 1]) - 2);
+  EXPECT_EQ(orientation(block), 6);
+  // Cut anywhere before the end of the orientation entry (the last four
+  // bytes close the directory).
+  for (size_t cut = 0; cut < block.size() - 4; ++cut) EXPECT_EQ(orientation(block.substr(0, cut)), 1) << cut;
+  std::string out_of_range = block;
+  out_of_range[out_of_range.size() - 8] = 9;  // the orientation's value
+  EXPECT_EQ(orientation(out_of_range), 1);
+  EXPECT_EQ(orientation("JFIF\0\0II*\0\x08\0\0\0"), 1);
+}
+
+TEST(Resample, ShrinkingAveragesWhatEachPixelCovers) {
+  TBitmap checkers(720, 720);
+  for (int y = 0; y < 720; ++y)
+    for (int x = 0; x < 720; ++x) checkers.SetPixel(x, y, (x + y) % 2 ? clWhite : clBlack);
+  auto fitted = ScaleToCover(checkers, 360, 360);
+  ASSERT_EQ(fitted->Width(), 360);
+  for (int y = 0; y < 360; ++y)
+    for (int x = 0; x < 360; ++x) ASSERT_NEAR(GetRValue(fitted->Pixel(x, y)), 127.5, 0.5) << x << "," << y;
+}
+
+TEST(Resample, CoverKeepsTheAspectRatioAndCutsTheMiddle) {
+  // 720 x 480: red, then green with a black stripe in the middle, then blue.
+  TBitmap wide(720, 480);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 720; ++x)
+      wide.SetPixel(x, y, x < 120 ? RGBColor(255, 0, 0) : x >= 600 ? RGBColor(0, 0, 255) : x >= 344 && x < 376 ? clBlack : RGBColor(0, 255, 0));
+  auto fitted = ScaleToCover(wide, 360, 360);
+  // Scaled by 3/4 to 540 x 360: the middle 360 columns are source 120..600.
+  for (int y = 0; y < 360; y += 7)
+    for (int x = 0; x < 360; ++x) {
+      TColor c = fitted->Pixel(x, y);
+      ASSERT_LT(GetRValue(c), 2) << x;
+      ASSERT_LT(GetBValue(c), 2) << x;
+      const bool stripe = x >= 168 && x < 192;
+      ASSERT_EQ(GetGValue(c), stripe ? 0 : 255) << x;
+    }
+
+  TBitmap small(36, 24, clBlack);  // enlarged 15 times: smooth, not blocks
+  for (int y = 0; y < 24; ++y)
+    for (int x = 18; x < 36; ++x) small.SetPixel(x, y, clWhite);
+  auto enlarged = ScaleToCover(small, 360, 360);
+  int between = 0;
+  for (int x = 0; x < 360; ++x) between += GetRValue(enlarged->Pixel(x, 180)) % 255 != 0;
+  EXPECT_GT(between, 10);
+  EXPECT_EQ(enlarged->Pixel(0, 0), clBlack);
+  EXPECT_EQ(enlarged->Pixel(359, 359), clWhite);
+  EXPECT_NEAR(GetRValue(enlarged->Pixel(179, 180)) + GetRValue(enlarged->Pixel(180, 180)), 255, 2);
+}
