@@ -162,11 +162,16 @@ bool TurnsSideways(int orientation) { return orientation >= 5; }
 
 // Puts decoded rows where the Exif orientation says they belong, so the
 // raster stands upright. Rows of an upright or a flipped picture can be
-// decoded in place.
+// decoded in place; a picture turned sideways is written a band of rows at a
+// time, so that each raster row takes a run of pixels at once.
 class OrientedRows {
  public:
+  static constexpr int kBand = 64;
+
   OrientedRows(TBitmap& out, int orientation, int width, int height)
       : out_(out), orientation_(orientation), width_(width), height_(height) {}
+
+  int Band() const { return TurnsSideways(orientation_) ? kBand : 1; }
 
   std::uint8_t* InPlace(int y) {
     if (orientation_ == 1) return out_.ScanLine(y);
@@ -174,20 +179,29 @@ class OrientedRows {
     return nullptr;
   }
 
-  void Put(int y, const std::uint8_t* rgb) {
-    for (int x = 0; x < width_; ++x, rgb += 3) {
-      int dx = x, dy = y;
-      switch (orientation_) {
-        case 2: dx = width_ - 1 - x; break;
-        case 3: dx = width_ - 1 - x, dy = height_ - 1 - y; break;
-        case 4: dy = height_ - 1 - y; break;
-        case 5: dx = y, dy = x; break;
-        case 6: dx = height_ - 1 - y, dy = x; break;
-        case 7: dx = height_ - 1 - y, dy = width_ - 1 - x; break;
-        case 8: dx = y, dy = width_ - 1 - x; break;
+  // Rows y .. y + count - 1 of the stored picture.
+  void Put(int y, int count, const JSAMPARRAY rows) {
+    if (!TurnsSideways(orientation_)) {
+      for (int i = 0; i < count; ++i) {
+        const int dy = orientation_ == 3 ? height_ - 1 - (y + i) : y + i;
+        const std::uint8_t* in = rows[i];
+        std::uint8_t* p = out_.ScanLine(dy) + (width_ - 1) * 3;  // 2 and 3: mirrored
+        for (int x = 0; x < width_; ++x, in += 3, p -= 3) p[0] = in[0], p[1] = in[1], p[2] = in[2];
       }
-      std::uint8_t* p = out_.ScanLine(dy) + dx * 3;
-      p[0] = rgb[0], p[1] = rgb[1], p[2] = rgb[2];
+      return;
+    }
+    // Stored column x becomes raster row x (5, 6) or width - 1 - x (7, 8);
+    // stored row y becomes raster column y (5, 8) or height - 1 - y (6, 7).
+    const bool reversed_rows = orientation_ == 7 || orientation_ == 8;
+    const bool reversed_columns = orientation_ == 6 || orientation_ == 7;
+    for (int x = 0; x < width_; ++x) {
+      std::uint8_t* line = out_.ScanLine(reversed_rows ? width_ - 1 - x : x);
+      for (int i = 0; i < count; ++i) {
+        const int dx = reversed_columns ? height_ - 1 - (y + i) : y + i;
+        const std::uint8_t* in = rows[i] + x * 3;
+        std::uint8_t* p = line + dx * 3;
+        p[0] = in[0], p[1] = in[1], p[2] = in[2];
+      }
     }
   }
 
@@ -202,29 +216,33 @@ int DecodeRows(Decoder& d, TBitmap& bitmap) {
   const JDIMENSION width = d.cinfo.output_width;
   const int components = d.cinfo.output_components;
   OrientedRows rows(bitmap, d.orientation, static_cast<int>(width), static_cast<int>(d.cinfo.output_height));
-  auto buffer = [&](JDIMENSION bytes) {
-    return (*d.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&d.cinfo), JPOOL_IMAGE, bytes, 1)[0];
+  auto buffer = [&](JDIMENSION bytes, int count) {
+    return (*d.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&d.cinfo), JPOOL_IMAGE, bytes, count);
   };
   // Colour rows go straight into the raster where they can; others through
   // buffers the library frees.
-  JSAMPROW samples = components == 3 ? nullptr : buffer(width * components);
-  JSAMPROW rgb = rows.InPlace(0) ? nullptr : buffer(width * 3);
+  JSAMPROW samples = components == 3 ? nullptr : buffer(width * components, 1)[0];
+  JSAMPARRAY band = rows.InPlace(0) ? nullptr : buffer(width * 3, rows.Band());
   while (d.cinfo.output_scanline < d.cinfo.output_height) {
     const int y = static_cast<int>(d.cinfo.output_scanline);
     std::uint8_t* out = rows.InPlace(y);
-    std::uint8_t* target = out ? out : rgb;
-    if (components == 3) {
-      jpeg_read_scanlines(&d.cinfo, &target, 1);
-    } else {
-      jpeg_read_scanlines(&d.cinfo, &samples, 1);
-      if (components == 1) {
-        std::uint8_t* p = target;
-        for (JDIMENSION x = 0; x < width; ++x, p += 3) p[0] = p[1] = p[2] = samples[x];
+    int count = 0;
+    do {
+      std::uint8_t* target = out ? out : band[count];
+      if (components == 3) {
+        jpeg_read_scanlines(&d.cinfo, &target, 1);
       } else {
-        CmykToRgb(samples, target, width, d.cinfo.saw_Adobe_marker);
+        jpeg_read_scanlines(&d.cinfo, &samples, 1);
+        if (components == 1) {
+          std::uint8_t* p = target;
+          for (JDIMENSION x = 0; x < width; ++x, p += 3) p[0] = p[1] = p[2] = samples[x];
+        } else {
+          CmykToRgb(samples, target, width, d.cinfo.saw_Adobe_marker);
+        }
       }
-    }
-    if (!out) rows.Put(y, rgb);
+      ++count;
+    } while (!out && count < rows.Band() && d.cinfo.output_scanline < d.cinfo.output_height);
+    if (!out) rows.Put(y, count, band);
   }
   jpeg_finish_decompress(&d.cinfo);
   return 0;
