@@ -1,10 +1,13 @@
-// The export command: cuts the work canvas into sixteen 90 x 90 tiles and a
-// yellow blank tile, writes them as JPEG files into a new folder named after
-// the chosen file, draws the grid onto the canvas and writes the page.
+// The export command: cuts the work canvas into tiles, writes them as JPEG
+// files into a new folder named after the chosen file, draws the grid onto
+// the canvas and writes the page. The classic puzzle has sixteen 90 x 90
+// tiles, a yellow blank tile and the 133-line page; the modern one N x N
+// tiles of 360 / N pixels and the modern page.
 #include <memory>
 #include <string>
 
 #include "export/ExportNames.h"
+#include "export/ModernPage.h"
 #include "export/PuzzlePage.h"
 #include "platform/graphics/TJPEGImage.h"
 #include "platform/sysutils/FileSystem.h"
@@ -12,11 +15,12 @@
 
 namespace {
 
-constexpr int kTile = 90;
+constexpr int kSquare = 360;  // the canvas's top-left square that the export cuts
 
-TRect TileRect(int n) {
-  int column = (n - 1) % 4, row = (n - 1) / 4;
-  return Rect(kTile * column, kTile * row, kTile * column + kTile, kTile * row + kTile);
+// Tile n (from 1, in reading order) of a grid of `grid` tiles a side.
+TRect TileRect(int n, int grid) {
+  const int size = kSquare / grid, column = (n - 1) % grid, row = (n - 1) / grid;
+  return Rect(size * column, size * row, size * column + size, size * row + size);
 }
 
 void SaveTile(TImage& scratch, TBitmap& bitmap, TJPEGImage& jpeg, const std::string& path) {
@@ -40,33 +44,48 @@ void TForm1::Button1Click() {
   CanvasWidth = Image1.Width;
   CanvasHeight = Image1.Height;
 
-  Image2.Width = kTile;
-  Image2.Height = kTile;
-  TRect source = Rect(0, 0, kTile, kTile);
-  const TRect dest = Rect(0, 0, kTile, kTile);
-
-  {
+  const bool classic = Puzzle.page == PageKind::kClassic;
+  const int grid = classic ? 4 : Puzzle.grid;
+  if (classic) {
+    constexpr int kTile = kSquare / 4;
+    Image2.Width = kTile;
+    Image2.Height = kTile;
+    TRect source = Rect(0, 0, kTile, kTile);
+    const TRect dest = Rect(0, 0, kTile, kTile);
     auto jpeg = std::make_unique<TJPEGImage>();
     auto bitmap = std::make_unique<TBitmap>();
     for (int n = 1; n <= 16; ++n) {
-      source = TileRect(n);
+      source = TileRect(n, 4);
       Image2.Canvas().CopyRect(dest, Image1.Canvas(), source);
       SaveTile(Image2, *bitmap, *jpeg, names.prefix + std::to_string(n) + ".jpg");
     }
     Image2.Canvas().Brush.Color = clYellow;
     Image2.Canvas().FillRect(dest);
     SaveTile(Image2, *bitmap, *jpeg, names.prefix + "0.jpg");
+  } else {
+    const int size = kSquare / grid;
+    TBitmap tile(size, size);
+    TJPEGImage jpeg;
+    for (int n = 1; n <= grid * grid; ++n) {
+      tile.Canvas().CopyRect(Rect(0, 0, size, size), Image1.Canvas(), TileRect(n, grid));
+      jpeg.Assign(tile);
+      jpeg.SaveToFile(names.prefix + std::to_string(n) + ".jpg");
+    }
   }
 
+  // The grid: the rows' lines, then the columns', as long as the control.
   Image1.Canvas().Pen.Color = clBlack;
-  const int lines[6][4] = {
-      {0, 90, CanvasWidth, 90},  {0, 180, CanvasWidth, 180},  {0, 270, CanvasWidth, 270},
-      {90, 0, 90, CanvasHeight}, {180, 0, 180, CanvasHeight}, {270, 0, 270, CanvasHeight},
-  };
-  for (const auto& l : lines) {
-    Image1.Canvas().MoveTo(l[0], l[1]);
-    Image1.Canvas().LineTo(l[2], l[3]);
+  for (int k = 1; k < grid; ++k) {
+    Image1.Canvas().MoveTo(0, k * kSquare / grid);
+    Image1.Canvas().LineTo(CanvasWidth, k * kSquare / grid);
+  }
+  for (int k = 1; k < grid; ++k) {
+    Image1.Canvas().MoveTo(k * kSquare / grid, 0);
+    Image1.Canvas().LineTo(k * kSquare / grid, CanvasHeight);
   }
 
-  WritePuzzlePage(Memo1, names.prefix);
+  if (classic)
+    WritePuzzlePage(Memo1, names.prefix);
+  else
+    WriteModernPage(names.prefix, Puzzle);
 }

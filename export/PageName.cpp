@@ -61,3 +61,16 @@ AnsiString FromCp932Name(std::string_view name) {
 AnsiString BaseNameForPage(std::string_view name, PathStyle style) {
   return style == PathStyle::Windows ? FromCp932Name(name) : FromUtf8Name(name);
 }
+
+std::string BaseNameForUrl(std::string_view name, PathStyle style) {
+  const std::string bytes = style == PathStyle::Windows ? AnsiToUtf8(name) : std::string(name);
+  std::string out;
+  for (unsigned char b : bytes) {
+    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
+        b == '_' || b == '~')
+      out += static_cast<char>(b);
+    else
+      AppendPercentEncoded(out, std::string_view(reinterpret_cast<const char*>(&b), 1));
+  }
+  return out;
+}

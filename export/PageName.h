@@ -14,3 +14,8 @@
 // `name` is in the file system's encoding: code page 932 for Windows paths,
 // UTF-8 for POSIX ones.
 AnsiString BaseNameForPage(std::string_view name, PathStyle style = kNativePathStyle);
+
+// The base name as one segment of a relative address, in ASCII: every byte
+// but letters, digits and "-._~" in %XX form, so any name works. Windows
+// names are taken as UTF-8 first, as browsers read file addresses there.
+std::string BaseNameForUrl(std::string_view name, PathStyle style = kNativePathStyle);

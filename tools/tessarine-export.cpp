@@ -12,7 +12,8 @@
 namespace {
 
 const char kUsage[] =
-    "usage: tessarine-export [--picture FILE [--fit]] [--text TEXT] OUTPUT\n"
+    "usage: tessarine-export [--picture FILE [--fit]] [--text TEXT]\n"
+    "                        [--page classic|modern] [--grid N] [--numbers] OUTPUT\n"
     "\n"
     "Makes a 4 x 4 sliding-tile puzzle as the Tessarine window does, without the window.\n"
     "OUTPUT is the name the save dialog would be given, for example web/quiz.htm:\n"
@@ -24,6 +25,10 @@ const char kUsage[] =
     "                  menu's \"画像を枠に合わせる\" does (without it the export cuts the\n"
     "                  picture's top-left 360 x 360 pixels)\n"
     "  --text TEXT     type TEXT (UTF-8) into the text field, as typing would\n"
+    "  --page KIND     classic (the default): 16 tiles of 90 x 90, the blank tile and the\n"
+    "                  classic page; modern: N x N tiles and a page for today's browsers\n"
+    "  --grid N        tiles a side, 3 to 6, on the modern page (the classic page has 4)\n"
+    "  --numbers       show tile numbers on the modern page\n"
     "  --help          show this help\n"
     "\n"
     "Prints nothing and exits 0 on success. A refusal or an error prints the message\n"
@@ -40,6 +45,8 @@ int UsageError(const char* what) {
 
 int main(int argc, char** argv) {
   std::string output, picture, text;
+  PuzzleOptions puzzle;
+  bool grid_given = false;
   bool has_picture = false, has_text = false, fit = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
@@ -48,6 +55,20 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[i], "--fit") == 0) {
       fit = true;
+    } else if (std::strcmp(argv[i], "--numbers") == 0) {
+      puzzle.numbers = true;
+    } else if (std::strcmp(argv[i], "--page") == 0) {
+      if (i + 1 >= argc) return UsageError("missing value after an option");
+      const std::string kind = argv[++i];
+      if (kind != "classic" && kind != "modern") return UsageError("--page is classic or modern");
+      puzzle.page = kind == "modern" ? PageKind::kModern : PageKind::kClassic;
+    } else if (std::strcmp(argv[i], "--grid") == 0) {
+      if (i + 1 >= argc) return UsageError("missing value after an option");
+      const std::string n = argv[++i];
+      if (n.size() != 1 || n[0] < '0' + PuzzleOptions::kMinGrid || n[0] > '0' + PuzzleOptions::kMaxGrid)
+        return UsageError("--grid is 3, 4, 5 or 6");
+      puzzle.grid = n[0] - '0';
+      grid_given = true;
     } else if (std::strcmp(argv[i], "--picture") == 0 || std::strcmp(argv[i], "--text") == 0) {
       if (i + 1 >= argc) return UsageError("missing value after an option");
       bool is_picture = argv[i][2] == 'p';
@@ -63,12 +84,16 @@ int main(int argc, char** argv) {
   }
   if (output.empty()) return UsageError("no OUTPUT given");
   if (fit && !has_picture) return UsageError("--fit needs --picture");
+  if (puzzle.page == PageKind::kClassic && grid_given && puzzle.grid != 4)
+    return UsageError("the classic page has a grid of 4");
+  if (puzzle.page == PageKind::kClassic && puzzle.numbers) return UsageError("--numbers needs --page modern");
 
   HeadlessInterface ui;
   Application().SetUserInterface(&ui);
   Application().Title = TApplication::TitleFromExeName(argv[0]);
 
   TForm1 form;
+  form.Puzzle = puzzle;
   form.DoShow();
   if (has_picture) {
     ui.open_answer = picture;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/controls/TApplication.h"
+
 TForm1::TForm1(int text_height) : TForm("Form1") {
   SetBounds(195, 104, 508, 398);
   Caption = "Tessarine Ver.1.00";
@@ -49,6 +51,8 @@ TForm1::TForm1(int text_height) : TForm("Form1") {
   PopupMenu1.Items = {&MenuFit};
   Image1.PopupMenu = &PopupMenu1;
   OnDropFiles = [this](const std::vector<std::string>& paths) { FormDropFiles(paths); };
+
+  Puzzle = LoadPuzzleOptions(Application().Settings());
 
   if (text_height != 12) ScaleControls(text_height);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: every control of the program and one handler per control
 // event. Nothing here knows how the window is shown.
+#include "export/PuzzleOptions.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/TControl.h"
 #include "platform/controls/TForm.h"
@@ -32,6 +33,9 @@ class TForm1 : public TForm {
   // the lengths of the grid lines.
   int CanvasWidth = 0;
   int CanvasHeight = 0;
+
+  // The puzzle the export writes, as last chosen in the settings dialog.
+  PuzzleOptions Puzzle;
 
   void Button3Click();
   void Edit1Change();

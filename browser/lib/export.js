@@ -13,8 +13,9 @@ export function workFolder() {
   return mkdtempSync(path.join(tmpdir(), 'tessarine-browser-'));
 }
 
-// Exports a puzzle named `name` into `folder`; returns the export folder.
-export function exportPuzzle(folder, name, text = '春夏秋冬') {
-  execFileSync(exporter, ['--text', text, path.join(folder, `${name}.htm`)], { stdio: 'pipe' });
+// Exports a puzzle named `name` into `folder`, with more options for the
+// exporter if given; returns the export folder.
+export function exportPuzzle(folder, name, text = '春夏秋冬', options = []) {
+  execFileSync(exporter, [...options, '--text', text, path.join(folder, `${name}.htm`)], { stdio: 'pipe' });
   return path.join(folder, name);
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/controls/UserInterface.h"
+#include "platform/sysutils/SettingsStore.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/PathPieces.h"
 
@@ -15,6 +16,11 @@ TApplication& Application() {
 UserInterface& TApplication::UI() {
   if (!ui_) throw std::logic_error("no user interface attached to the application");
   return *ui_;
+}
+
+SettingsStore& TApplication::Settings() {
+  static MemorySettings in_memory;
+  return settings_ ? *settings_ : in_memory;
 }
 
 void TApplication::Dispatch(const std::function<void()>& handler) {

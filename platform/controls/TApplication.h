@@ -8,6 +8,7 @@
 
 #include "platform/sysutils/Cp932.h"
 
+class SettingsStore;
 class UserInterface;
 
 class TApplication {
@@ -16,6 +17,10 @@ class TApplication {
 
   UserInterface& UI();
   void SetUserInterface(UserInterface* ui) { ui_ = ui; }
+
+  // Where settings are remembered; in memory unless a store is attached.
+  SettingsStore& Settings();
+  void SetSettings(SettingsStore* store) { settings_ = store; }
 
   // Runs `handler`; whatever it throws ends in the error message box.
   void Dispatch(const std::function<void()>& handler);
@@ -30,6 +35,7 @@ class TApplication {
 
  private:
   UserInterface* ui_ = nullptr;
+  SettingsStore* settings_ = nullptr;
 };
 
 TApplication& Application();

@@ -1,0 +1,24 @@
+#pragma once
+// What kind of puzzle the export writes: the classic page (4 x 4, the blank
+// tile, the 133-line page) or the modern one, with its grid of 3 to 6 tiles a
+// side and, if asked, tile numbers. The defaults are the classic puzzle.
+#include <string>
+
+enum class PageKind { kClassic, kModern };
+
+struct PuzzleOptions {
+  PageKind page = PageKind::kClassic;
+  int grid = 4;
+  bool numbers = false;
+
+  static constexpr int kMinGrid = 3;
+  static constexpr int kMaxGrid = 6;
+  friend bool operator==(const PuzzleOptions&, const PuzzleOptions&) = default;
+};
+
+class SettingsStore;
+
+// The options as last chosen, from `store`; what it lacks or holds in a form
+// it should not falls back to the defaults.
+PuzzleOptions LoadPuzzleOptions(SettingsStore& store);
+void SavePuzzleOptions(SettingsStore& store, const PuzzleOptions& options);
