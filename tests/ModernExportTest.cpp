@@ -8,6 +8,7 @@
 #include "tests/JpegDecode.h"
 #include "tests/TestSupport.h"
 #include "ui/Unit1.h"
+#include "ui/Unit2.h"
 
 namespace fs = std::filesystem;
 
@@ -120,4 +121,54 @@ TEST(ModernExport, CommandLineChoosesThePageAndTheDefaultStaysClassic) {
     EXPECT_EQ(RunExporter(wrong), 2) << testing::PrintToString(wrong);
   }
   EXPECT_FALSE(fs::exists(dir / "wrong"));
+}
+
+TEST(ModernExport, TheSettingsWindowChoosesThePuzzleAndRemembersIt) {
+  RecordingInterface ui;
+  MemorySettings store;
+  Application().SetSettings(&store);
+  TempDir dir;
+  {
+    TForm1 form;
+    form.DoShow();
+    EXPECT_EQ(AnsiToUtf8(form.MenuSettings.Caption), "パズルの設定…");
+    PuzzleOptions shown{PageKind::kModern, 0, true};
+    bool grid_enabled = true;
+    ui.on_modal = [&](TForm& window) {  // looks, then cancels with the close box
+      auto& settings = dynamic_cast<TForm2&>(window);
+      shown = settings.Options();
+      grid_enabled = settings.ComboGrid.Enabled;
+    };
+    form.MenuSettings.Click();
+    EXPECT_EQ(shown, PuzzleOptions{});
+    EXPECT_FALSE(grid_enabled);  // the grid belongs to the modern page
+    EXPECT_TRUE(store.values.empty());
+
+    ui.on_modal = [&](TForm& window) {
+      auto& settings = dynamic_cast<TForm2&>(window);
+      settings.RadioModern.SetCheckedByUser();
+      EXPECT_TRUE(settings.ComboGrid.Enabled);
+      EXPECT_FALSE(settings.RadioClassic.Checked());
+      settings.ComboGrid.SetItemIndexByUser(2);  // 5 x 5
+      settings.CheckNumbers.SetCheckedByUser(true);
+      settings.ButtonOK.Click();
+    };
+    form.MenuSettings.Click();
+    EXPECT_EQ(form.Puzzle, (PuzzleOptions{PageKind::kModern, 5, true}));
+    ui.save_answers.push_back(dir / "five.htm");
+    form.Button1.Click();
+    EXPECT_EQ(Files(dir / "five"), 26);
+
+    ui.on_modal = [&](TForm& window) {  // changes, then cancels
+      auto& settings = dynamic_cast<TForm2&>(window);
+      settings.RadioClassic.SetCheckedByUser();
+      settings.ButtonCancel.Click();
+    };
+    form.MenuSettings.Click();
+    EXPECT_EQ(form.Puzzle.grid, 5);
+  }
+  TForm1 next_run;  // the choice is remembered
+  EXPECT_EQ(next_run.Puzzle, (PuzzleOptions{PageKind::kModern, 5, true}));
+  EXPECT_TRUE(ui.boxes.empty());
+  Application().SetSettings(nullptr);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <deque>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,6 +31,8 @@ class RecordingInterface final : public UserInterface {
   std::deque<std::string> open_answers;
   std::vector<Box> boxes;
   int forms_closed = 0;
+  // Plays the user of a modal window: sets its controls, clicks its buttons.
+  std::function<void(TForm&)> on_modal;
 
   RecordingInterface() {
     Application().SetUserInterface(this);
@@ -42,6 +45,9 @@ class RecordingInterface final : public UserInterface {
   void ShowMessage(const AnsiString& title, const AnsiString& text) override { boxes.push_back({false, title, text}); }
   void ShowErrorBox(const AnsiString& title, const AnsiString& text) override { boxes.push_back({true, title, text}); }
   void CloseForm(TForm&) override { ++forms_closed; }
+  void ShowModal(TForm& form) override {
+    if (on_modal) on_modal(form);
+  }
 
   // The texts shown so far, in UTF-8, each marked as error box or message.
   std::vector<std::string> Shown() const {

@@ -1,7 +1,5 @@
 #include "ui/Unit1.h"
 
-#include <cmath>
-
 #include "platform/controls/TApplication.h"
 
 TForm1::TForm1(int text_height) : TForm("Form1") {
@@ -48,26 +46,20 @@ TForm1::TForm1(int text_height) : TForm("Form1") {
 
   MenuFit.Caption = Ansi("画像を枠に合わせる");
   MenuFit.OnClick = [this] { MenuFitClick(); };
-  PopupMenu1.Items = {&MenuFit};
+  MenuSettings.Caption = Ansi("パズルの設定…");
+  MenuSettings.OnClick = [this] { MenuSettingsClick(); };
+  PopupMenu1.Items = {&MenuFit, &MenuSettings};
   Image1.PopupMenu = &PopupMenu1;
   OnDropFiles = [this](const std::vector<std::string>& paths) { FormDropFiles(paths); };
 
   Puzzle = LoadPuzzleOptions(Application().Settings());
 
+  TextHeight = text_height;
   if (text_height != 12) ScaleControls(text_height);
 }
 
 std::vector<TControl*> TForm1::Controls() {
   return {&Panel1, &Label1, &Edit1, &Button1, &Button2, &Button3, &Image1, &Image2, &Memo1, &Button4};
-}
-
-void TForm1::ScaleControls(int text_height) {
-  auto scale = [text_height](int v) { return static_cast<int>(std::lround(v * text_height / 12.0)); };
-  for (TControl* c : Controls()) {
-    int left = scale(c->Left), top = scale(c->Top);
-    int right = scale(c->Left + c->Width), bottom = scale(c->Top + c->Height);
-    c->SetBounds(left, top, right - left, bottom - top);
-  }
 }
 
 void TForm1::Button3Click() { Close(); }

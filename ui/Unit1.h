@@ -28,14 +28,17 @@ class TForm1 : public TForm {
   TOpenDialog OpenDialog1;
   TPopupMenu PopupMenu1{"PopupMenu1"};
   TMenuItem MenuFit{"MenuFit"};
+  TMenuItem MenuSettings{"MenuSettings"};
 
   // The size of Image1 as the last export that created its folder saw it;
   // the lengths of the grid lines.
   int CanvasWidth = 0;
   int CanvasHeight = 0;
 
-  // The puzzle the export writes, as last chosen in the settings dialog.
+  // The puzzle the export writes, as last chosen in the settings window.
   PuzzleOptions Puzzle;
+  // The window font's text height the layout was scaled for.
+  int TextHeight = 12;
 
   void Button3Click();
   void Edit1Change();
@@ -45,12 +48,10 @@ class TForm1 : public TForm {
   void Button4Click();
   void SetJPEGOptions();
   void MenuFitClick();
+  void MenuSettingsClick();
   void FormDropFiles(const std::vector<std::string>& paths);
   // Loads a picture file as the load button does with the file it is given.
   void LoadPictureFile(const std::string& path);
 
   std::vector<TControl*> Controls() override;
-
- private:
-  void ScaleControls(int text_height);
 };

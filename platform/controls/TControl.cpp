@@ -1,6 +1,7 @@
 #include "platform/controls/TControl.h"
 
 #include "platform/controls/TApplication.h"
+#include "platform/controls/TForm.h"
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   Left = left;
@@ -13,8 +14,25 @@ void TControl::Invalidate() {
   if (Peer) Peer->Invalidate();
 }
 
+void TControl::SetEnabled(bool enabled) {
+  if (enabled == Enabled) return;
+  Enabled = enabled;
+  if (Peer) Peer->StateChanged();
+}
+
+TForm* TControl::Form() {
+  for (TControl* c = this; c; c = c->Parent)
+    if (auto* form = dynamic_cast<TForm*>(c)) return form;
+  return nullptr;
+}
+
 void TButton::Click() {
   if (OnClick) Application().Dispatch(OnClick);
+  if (ModalResult == mrNone) return;
+  if (TForm* form = Form()) {
+    form->ModalResult = ModalResult;
+    form->Close();
+  }
 }
 
 void TMenuItem::Click() {

@@ -9,12 +9,15 @@
 #include "platform/sysutils/Cp932.h"
 
 class TControl;
+class TForm;
 
 class ControlPeer {
  public:
   virtual ~ControlPeer() = default;
   virtual void Invalidate() {}
   virtual void TextChanged() {}
+  // Enabled, checked or the chosen item changed.
+  virtual void StateChanged() {}
 };
 
 using TNotifyEvent = std::function<void()>;
@@ -58,14 +61,18 @@ class TControl {
   int Width = 0;
   int Height = 0;
   bool Visible = true;
+  bool Enabled = true;
   bool TabStop = false;
   int TabOrder = -1;
   ControlPeer* Peer = nullptr;
   TPopupMenu* PopupMenu = nullptr;
 
   void SetBounds(int left, int top, int width, int height);
+  void SetEnabled(bool enabled);
   // Asks for a repaint at the next paint.
   void Invalidate();
+  // The window the control lies in.
+  TForm* Form();
 };
 
 class TPanel : public TControl {
@@ -81,11 +88,19 @@ class TLabel : public TControl {
   AnsiString Caption;
 };
 
+// The results a modal window ends with.
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
 class TButton : public TControl {
  public:
   TButton(std::string name, TControl* parent) : TControl(std::move(name), parent) { TabStop = true; }
   AnsiString Caption;
   TNotifyEvent OnClick;
+  // A button of a modal window: a click ends the window with this result.
+  TModalResult ModalResult = mrNone;
+  // Return presses the default button, Esc the cancel button.
+  bool Default = false;
+  bool Cancel = false;
   // A click by the user: OnClick through the application's dispatcher.
   void Click();
 };

@@ -1,5 +1,7 @@
 #include "platform/controls/TForm.h"
 
+#include <cmath>
+
 #include "platform/controls/TApplication.h"
 #include "platform/controls/UserInterface.h"
 #include "platform/graphics/FontEngine.h"
@@ -27,4 +29,20 @@ void TForm::DropFiles(const std::vector<std::string>& paths) {
 
 void TForm::Close() {
   Application().UI().CloseForm(*this);
+}
+
+TModalResult TForm::ShowModal() {
+  ModalResult = mrNone;
+  Application().UI().ShowModal(*this);
+  if (ModalResult == mrNone) ModalResult = mrCancel;
+  return ModalResult;
+}
+
+void TForm::ScaleControls(int text_height) {
+  auto scale = [text_height](int v) { return static_cast<int>(std::lround(v * text_height / 12.0)); };
+  for (TControl* c : Controls()) {
+    int left = scale(c->Left), top = scale(c->Top);
+    int right = scale(c->Left + c->Width), bottom = scale(c->Top + c->Height);
+    c->SetBounds(left, top, right - left, bottom - top);
+  }
 }

@@ -33,6 +33,9 @@ class TForm : public TControl {
   AnsiString Caption;
   TFormFont Font;
   bool AutoScroll = true;
+  // Placed over the middle of the window it is opened from, not at Left, Top.
+  bool CenterOnOwner = false;
+  TModalResult ModalResult = mrNone;
   TNotifyEvent OnShow;
   // Files dropped onto the window, as paths in the file system's encoding.
   std::function<void(const std::vector<std::string>&)> OnDropFiles;
@@ -50,4 +53,10 @@ class TForm : public TControl {
   void DropFiles(const std::vector<std::string>& paths);
   // Closes the window, which ends the program when it is the main window.
   void Close();
+  // Shows the window until it closes, the program's other windows blocked;
+  // the result the window ended with (mrCancel when closed otherwise).
+  TModalResult ShowModal();
+  // Scales every control's edges by text_height / 12, rounded: the layout
+  // for a window font whose "0" is that high.
+  void ScaleControls(int text_height);
 };

@@ -19,4 +19,6 @@ class UserInterface {
   // The error message box: error icon, one OK button.
   virtual void ShowErrorBox(const AnsiString& title, const AnsiString& text) = 0;
   virtual void CloseForm(TForm&) {}
+  // Shows a window modally until it closes.
+  virtual void ShowModal(TForm&) {}
 };

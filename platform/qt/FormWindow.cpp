@@ -1,5 +1,7 @@
 #include "platform/qt/FormWindow.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/controls/Choices.h"
 #include "platform/controls/TForm.h"
 #include "platform/controls/TImage.h"
 #include "platform/controls/TMemo.h"
@@ -30,11 +34,15 @@ class CallbackPeer final : public ControlPeer {
  public:
   std::function<void()> on_invalidate;
   std::function<void()> on_text_changed;
+  std::function<void()> on_state_changed;
   void Invalidate() override {
     if (on_invalidate) on_invalidate();
   }
   void TextChanged() override {
     if (on_text_changed) on_text_changed();
+  }
+  void StateChanged() override {
+    if (on_state_changed) on_state_changed();
   }
 };
 
@@ -90,6 +98,46 @@ void ConnectPopupMenu(QWidget* widget, TPopupMenu& menu) {
   });
 }
 
+// A check box, radio button or drop-down list for a choice control, kept in
+// step with it both ways; nullptr for any other control.
+QWidget* CreateChoiceWidget(TControl& control, QWidget* parent, CallbackPeer& peer) {
+  if (auto* check = dynamic_cast<TCheckBox*>(&control)) {
+    auto* w = new QCheckBox(FromAnsi(check->Caption), parent);
+    w->setChecked(check->Checked());
+    QObject::connect(w, &QCheckBox::clicked, w, [check](bool on) { check->SetCheckedByUser(on); });
+    peer.on_state_changed = [check, w] {
+      QSignalBlocker block(w);
+      w->setChecked(check->Checked());
+      w->setEnabled(check->Enabled);
+    };
+    return w;
+  }
+  if (auto* radio = dynamic_cast<TRadioButton*>(&control)) {
+    auto* w = new QRadioButton(FromAnsi(radio->Caption), parent);
+    w->setChecked(radio->Checked());
+    QObject::connect(w, &QRadioButton::clicked, w, [radio] { radio->SetCheckedByUser(); });
+    peer.on_state_changed = [radio, w] {
+      QSignalBlocker block(w);
+      w->setChecked(radio->Checked());
+      w->setEnabled(radio->Enabled);
+    };
+    return w;
+  }
+  if (auto* combo = dynamic_cast<TComboBox*>(&control)) {
+    auto* w = new QComboBox(parent);
+    for (const AnsiString& item : combo->Items) w->addItem(FromAnsi(item));
+    w->setCurrentIndex(combo->ItemIndex());
+    QObject::connect(w, &QComboBox::activated, w, [combo](int index) { combo->SetItemIndexByUser(index); });
+    peer.on_state_changed = [combo, w] {
+      QSignalBlocker block(w);
+      w->setCurrentIndex(combo->ItemIndex());
+      w->setEnabled(combo->Enabled);
+    };
+    return w;
+  }
+  return nullptr;
+}
+
 // The local files among what is dragged, in the file system's encoding.
 std::vector<std::string> LocalFiles(const QMimeData* mime) {
   std::vector<std::string> paths;
@@ -118,8 +166,9 @@ SingleLineEdit KeepSingleLine(const QString& before, const QString& after) {
   return {after.left(prefix) + kept + after.right(suffix), static_cast<int>(prefix + kept.size())};
 }
 
-FormWindow::FormWindow(TForm& form, QtUserInterface& ui, int font_pixel_height)
-    : form_(form), ui_(ui), scroll_(new QScrollArea(this)), content_(new QWidget) {
+FormWindow::FormWindow(TForm& form, QtUserInterface& ui, int font_pixel_height, QWidget* owner)
+    : QWidget(owner, owner ? Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint : Qt::Window), form_(form), ui_(ui), scroll_(new QScrollArea(this)),
+      content_(new QWidget) {
   setObjectName(QString::fromStdString(form.Name));
   setProperty("controlClass", "TForm");
   setWindowTitle(FromAnsi(form.Caption));
@@ -151,6 +200,11 @@ FormWindow::FormWindow(TForm& form, QtUserInterface& ui, int font_pixel_height)
   SetTabOrder();
 
   setAcceptDrops(static_cast<bool>(form.OnDropFiles));
+  if (owner && form.CenterOnOwner) {
+    const QPoint centre = owner->frameGeometry().center();
+    form.Left = centre.x() - form.Width / 2;
+    form.Top = centre.y() - form.Height / 2;
+  }
   move(form.Left, form.Top);
   resize(form.Width, form.Height);
   ui_.RegisterWindow(form_, this);
@@ -203,6 +257,8 @@ QWidget* FormWindow::CreateWidget(TControl& control, QWidget* parent) {
     w->setLineWidth(panel->BevelWidth);
     widget = w;
     kind = "TPanel";
+  } else if ((widget = CreateChoiceWidget(control, parent, *peer))) {
+    kind = "TChoice";
   } else {
     widget = new QWidget(parent);
   }
@@ -210,6 +266,8 @@ QWidget* FormWindow::CreateWidget(TControl& control, QWidget* parent) {
   widget->setProperty("controlClass", kind);
   widget->setGeometry(control.Left, control.Top, control.Width, control.Height);
   widget->setVisible(control.Visible);
+  widget->setEnabled(control.Enabled);
+  if (!peer->on_state_changed) peer->on_state_changed = [widget, &control] { widget->setEnabled(control.Enabled); };
   if (!control.TabStop) widget->setFocusPolicy(Qt::NoFocus);
   if (control.PopupMenu) ConnectPopupMenu(widget, *control.PopupMenu);
   control.Peer = peer.get();
@@ -239,6 +297,27 @@ bool FormWindow::event(QEvent* event) {
       break;
   }
   return handled;
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+  // Return presses the default button, Esc the cancel one, wherever the focus is.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const bool escape = event->key() == Qt::Key_Escape;
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if ((enter || escape) && modifiers == Qt::NoModifier) {
+    for (TControl* control : form_.Controls())
+      if (auto* button = dynamic_cast<TButton*>(control); button && (enter ? button->Default : button->Cancel)) {
+        event->accept();
+        button->Click();
+        return;
+      }
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (on_closed) on_closed();
 }
 
 void FormWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -6,6 +6,7 @@
 // changes reach the widgets through peers.
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,14 +32,18 @@ SingleLineEdit KeepSingleLine(const QString& before, const QString& after);
 // whatever frame the window manager draws (and reports, even late) inside.
 class FormWindow final : public QWidget {
  public:
-  FormWindow(TForm& form, QtUserInterface& ui, int font_pixel_height);
+  // With an owner the window is a dialog over it.
+  FormWindow(TForm& form, QtUserInterface& ui, int font_pixel_height, QWidget* owner = nullptr);
   ~FormWindow() override;
 
   QWidget* WidgetFor(const TControl& control) const;
   QWidget* Content() const { return content_; }
+  std::function<void()> on_closed;
 
  protected:
   bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void showEvent(QShowEvent* event) override;

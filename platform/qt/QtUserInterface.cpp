@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/TForm.h"
+#include "platform/qt/FormWindow.h"
 
 QString FromAnsi(const AnsiString& text) { return QString::fromStdString(AnsiToUtf8(text)); }
 
@@ -124,4 +126,14 @@ void QtUserInterface::ShowErrorBox(const AnsiString& title, const AnsiString& te
 
 void QtUserInterface::CloseForm(TForm& form) {
   if (auto it = windows_.find(&form); it != windows_.end()) it->second->close();
+}
+
+void QtUserInterface::ShowModal(TForm& form) {
+  FormWindow window(form, *this, font_pixel_height_, ActiveWindow());
+  window.setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  window.on_closed = [&loop] { loop.quit(); };
+  window.show();
+  window.activateWindow();
+  loop.exec();
 }

@@ -18,6 +18,10 @@ class QtUserInterface final : public UserInterface {
   void ShowMessage(const AnsiString& title, const AnsiString& text) override;
   void ShowErrorBox(const AnsiString& title, const AnsiString& text) override;
   void CloseForm(TForm& form) override;
+  void ShowModal(TForm& form) override;
+
+  // The window font's pixel height, for the windows opened later.
+  void SetFontPixelHeight(int pixels) { font_pixel_height_ = pixels; }
 
   void RegisterWindow(TForm& form, QWidget* window) { windows_[&form] = window; }
   void UnregisterWindow(TForm& form) { windows_.erase(&form); }
@@ -29,6 +33,7 @@ class QtUserInterface final : public UserInterface {
  private:
   QWidget* ActiveWindow() const;
   std::map<TForm*, QWidget*> windows_;
+  int font_pixel_height_ = 12;
 };
 
 // Qt's own dialogs and buttons in Japanese, as every caption of the program

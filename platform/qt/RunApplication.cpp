@@ -9,6 +9,7 @@
 #include "platform/graphics/Screen.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/MainIcon.h"
+#include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/QtUserInterface.h"
 
 int RunApplication(int argc, char** argv, const FormFactory& create_form) {
@@ -24,6 +25,8 @@ int RunApplication(int argc, char** argv, const FormFactory& create_form) {
   Application().Title = TApplication::TitleFromExeName(argc > 0 ? argv[0] : "tessarine");
   QtUserInterface ui;
   Application().SetUserInterface(&ui);
+  QtSettingsStore settings;
+  Application().SetSettings(&settings);
 
   QScreen* screen = QGuiApplication::primaryScreen();
   SetScreenPixelsPerInch(screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96);
@@ -32,10 +35,12 @@ int RunApplication(int argc, char** argv, const FormFactory& create_form) {
   int result;
   {
     std::unique_ptr<TForm> form = create_form(WindowTextHeight(window_font, dpi));
+    ui.SetFontPixelHeight(ScaledFontPixelHeight(form->Font, dpi));
     FormWindow window(*form, ui, ScaledFontPixelHeight(form->Font, dpi));
     window.show();
     result = app.exec();
   }
+  Application().SetSettings(nullptr);
   Application().SetUserInterface(nullptr);
   return result;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QListView>
@@ -13,6 +14,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -23,6 +26,7 @@
 #include "platform/graphics/JpegCodec.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/ImageView.h"
+#include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/QtUserInterface.h"
 #include "platform/sysutils/Exceptions.h"
 #include "tests/TestSupport.h"
@@ -366,4 +370,43 @@ TEST_F(WindowTest, APictureDroppedOntoTheWindowLoads) {
   not_files.setAccepted(false);
   QApplication::sendEvent(window.get(), &not_files);
   EXPECT_FALSE(not_files.isAccepted());
+}
+
+TEST_F(WindowTest, TheSettingsWindowOpensFromTheCanvasMenuAndItsChoiceIsKept) {
+  QtSettingsStore store;
+  Application().SetSettings(&store);
+  QStringList entries;
+  QString title;
+  bool grid_was_enabled = true;
+  QTimer::singleShot(50, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions()) entries << a->text();
+    WhenModal<QWidget>([&](QWidget* window) {
+      title = window->windowTitle();
+      auto* grid = window->findChild<QComboBox*>("ComboGrid");
+      grid_was_enabled = grid->isEnabled();
+      QTest::mouseClick(window->findChild<QRadioButton*>("RadioModern"), Qt::LeftButton);
+      EXPECT_TRUE(grid->isEnabled());
+      grid->setCurrentIndex(0);
+      emit grid->activated(0);  // 3 x 3, as a choice from the list
+      window->findChild<QCheckBox*>("CheckNumbers")->click();
+      QTest::keyClick(window, Qt::Key_Return);  // the default button
+    });
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  QWidget* canvas = window->WidgetFor(form.Image1);
+  QContextMenuEvent right_click(QContextMenuEvent::Keyboard, QPoint(10, 10), canvas->mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(canvas, &right_click);
+  EXPECT_EQ(entries, (QStringList{"画像を枠に合わせる", "パズルの設定…"}));
+  EXPECT_EQ(title, "パズルの設定");
+  EXPECT_FALSE(grid_was_enabled);
+  EXPECT_EQ(form.Puzzle, (PuzzleOptions{PageKind::kModern, 3, true}));
+  QSettings saved(QStringLiteral("Tessarine"), QStringLiteral("tessarine"));
+  EXPECT_EQ(saved.value("puzzle/page").toString(), "modern");
+  EXPECT_EQ(saved.value("puzzle/grid").toString(), "3");
+  saved.clear();
+  Application().SetSettings(nullptr);
 }

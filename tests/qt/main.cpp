@@ -2,16 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/graphics/FontEngine.h"
 #include "platform/qt/QtUserInterface.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Settings the tests write go to a folder of their own.
+  char config[] = "/tmp/tessarine-qt-config-XXXXXX";
+  if (mkdtemp(config)) qputenv("XDG_CONFIG_HOME", config);
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   FontEngine::Instance();
   QApplication app(argc, argv);
   InstallJapaneseTranslations(app);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  int result = RUN_ALL_TESTS();
+  std::filesystem::remove_all(config);
+  return result;
 }

@@ -1,0 +1,61 @@
+#include "ui/Unit2.h"
+
+TForm2::TForm2(const PuzzleOptions& options, int text_height) : TForm("Form2") {
+  SetBounds(0, 0, 300, 226);
+  CenterOnOwner = true;
+  Caption = Ansi("パズルの設定");
+
+  Label1.SetBounds(12, 12, 200, 12);
+  Label1.Caption = Ansi("ページの種類");
+  RadioClassic.SetBounds(24, 32, 250, 20);
+  RadioClassic.Caption = Ansi("従来のページ（4 x 4）");
+  RadioClassic.TabOrder = 0;
+  RadioClassic.OnClick = [this] { RadioClick(); };
+  RadioModern.SetBounds(24, 56, 250, 20);
+  RadioModern.Caption = Ansi("新しいページ（スマートフォン対応）");
+  RadioModern.TabOrder = 1;
+  RadioModern.OnClick = [this] { RadioClick(); };
+  Label2.SetBounds(44, 88, 60, 12);
+  Label2.Caption = Ansi("マス目");
+  ComboGrid.SetBounds(104, 84, 100, 22);
+  ComboGrid.Items = {"3 x 3", "4 x 4", "5 x 5", "6 x 6"};
+  ComboGrid.TabOrder = 2;
+  CheckNumbers.SetBounds(44, 114, 230, 20);
+  CheckNumbers.Caption = Ansi("タイルに番号を表示する");
+  CheckNumbers.TabOrder = 3;
+  ButtonOK.SetBounds(120, 156, 75, 25);
+  ButtonOK.Caption = "OK";
+  ButtonOK.TabOrder = 4;
+  ButtonOK.ModalResult = mrOk;
+  ButtonOK.Default = true;
+  ButtonCancel.SetBounds(204, 156, 75, 25);
+  ButtonCancel.Caption = Ansi("キャンセル");
+  ButtonCancel.TabOrder = 5;
+  ButtonCancel.ModalResult = mrCancel;
+  ButtonCancel.Cancel = true;
+
+  const bool modern = options.page == PageKind::kModern;
+  (modern ? RadioModern : RadioClassic).SetChecked(true);
+  ComboGrid.SetItemIndex(options.grid - PuzzleOptions::kMinGrid);
+  CheckNumbers.SetChecked(options.numbers);
+  RadioClick();
+
+  if (text_height != 12) ScaleControls(text_height);
+}
+
+std::vector<TControl*> TForm2::Controls() {
+  return {&Label1, &RadioClassic, &RadioModern, &Label2, &ComboGrid, &CheckNumbers, &ButtonOK, &ButtonCancel};
+}
+
+// The grid and the numbers belong to the modern page.
+void TForm2::RadioClick() {
+  const bool modern = RadioModern.Checked();
+  Label2.SetEnabled(modern);
+  ComboGrid.SetEnabled(modern);
+  CheckNumbers.SetEnabled(modern);
+}
+
+PuzzleOptions TForm2::Options() const {
+  if (!RadioModern.Checked()) return {};
+  return {PageKind::kModern, ComboGrid.ItemIndex() + PuzzleOptions::kMinGrid, CheckNumbers.Checked()};
+}
