@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything into build/ (installing missing packages first) and runs
-# every test: the C++ suites through ctest, the same suites built with
-# AddressSanitizer and UBSan into build-asan/, then the browser suite.
+# every test: the C++ suites through ctest, the installed layout and the
+# Debian package, the same suites built with AddressSanitizer and UBSan into
+# build-asan/, then the browser suite.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh --tests
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARINE_TESTS=ON >/dev/null
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+tests/packaging/check_package.sh build
 
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSARINE_TESTS=ON -DTESSARINE_BENCH=OFF \

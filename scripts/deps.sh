@@ -11,7 +11,8 @@ packages=(
 )
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(googletest libgtest-dev libbenchmark-dev libjpeg-turbo-progs netpbm xvfb xauth chromium
-    openbox xdotool x11-utils imagemagick)
+    openbox xdotool x11-utils imagemagick
+    dpkg-dev file lintian desktop-file-utils appstream)
   # Node.js may come from elsewhere than Debian; only a missing one is installed.
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)

@@ -1,10 +1,11 @@
 #include "ui/Unit1.h"
 
 #include "platform/controls/TApplication.h"
+#include "ui/Version.h"
 
 TForm1::TForm1(int text_height) : TForm("Form1") {
   SetBounds(195, 104, 508, 398);
-  Caption = "Tessarine Ver.1.00";
+  Caption = "Tessarine Ver." TESSARINE_TITLE_VERSION;
   OnShow = [this] { FormShow(); };
 
   Label1.SetBounds(368, 12, 66, 12);

@@ -3,12 +3,10 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace {
-
-QPixmap Board(int size) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::black);
-  QPainter p(&pixmap);
+QImage MainIconImage(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::black);
+  QPainter p(&image);
   const double cell = size / 4.0;
   for (int n = 0; n < 16; ++n) {
     int row = n / 4, col = n % 4;
@@ -16,13 +14,11 @@ QPixmap Board(int size) {
     QRectF r(col * cell + 1, row * cell + 1, cell - 2, cell - 2);
     p.fillRect(r, colour);
   }
-  return pixmap;
+  return image;
 }
-
-}  // namespace
 
 QIcon MainIcon() {
   QIcon icon;
-  for (int size : {16, 32, 48, 64, 128}) icon.addPixmap(Board(size));
+  for (int size : kMainIconSizes) icon.addPixmap(QPixmap::fromImage(MainIconImage(size)));
   return icon;
 }
