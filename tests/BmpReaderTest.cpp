@@ -112,6 +112,10 @@ TEST(BmpReader, DamagedFilesGiveTheirOwnErrors) {
       {"RLE without its end",
        with([](BmpLayout& s) { s.compression = 1; s.pixels = Hex("0104 0104 0000"); }), Damage::kRead},
       {"100000 x 100000", with([](BmpLayout& s) { s.width = 100000; s.height = 100000; }), Damage::kTooLarge},
+      // Exactly 150 megapixels may be held (this one's pixels are missing);
+      // a pixel more may not.
+      {"15000 x 10000", with([](BmpLayout& s) { s.width = 15000; s.height = 10000; }), Damage::kRead},
+      {"150000001 x 1", with([](BmpLayout& s) { s.width = 150000001; s.height = 1; }), Damage::kTooLarge},
       {"widest possible", with([](BmpLayout& s) { s.width = 0x7FFFFFFF; s.height = 1; }), Damage::kTooLarge},
       {"most negative height", with([](BmpLayout& s) { s.height = INT32_MIN; }), Damage::kTooLarge},
   };

@@ -6,24 +6,8 @@
 #include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/sysutils/Exceptions.h"
+#include "tests/TestSupport.h"
 
-namespace {
-
-// The bounding box of all pixels that are not white, or an empty rect.
-TRect InkBox(const TBitmap& b) {
-  TRect box{b.Width(), b.Height(), 0, 0};
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x)
-      if (b.Pixel(x, y) != clWhite) {
-        box.Left = std::min(box.Left, x);
-        box.Top = std::min(box.Top, y);
-        box.Right = std::max(box.Right, x + 1);
-        box.Bottom = std::max(box.Bottom, y + 1);
-      }
-  return box.Right == 0 ? TRect{} : box;
-}
-
-}  // namespace
 
 TEST(Canvas, LineToLeavesTheEndPointOutAndClips) {
   TBitmap b(10, 10);
@@ -120,4 +104,12 @@ TEST(Bitmap, AbsurdSizesAreRefusedBeforeAllocation) {
   EXPECT_THROW(TBitmap(-1, 10), EOutOfResources);
   TBitmap empty(0, 0);
   EXPECT_TRUE(empty.Empty());
+  // 150 million pixels are the most, whatever their shape.
+  EXPECT_NO_THROW(TBitmap::CheckSize(15000, 10000));
+  EXPECT_NO_THROW(TBitmap::CheckSize(1, 150'000'000));
+  EXPECT_NO_THROW(TBitmap::CheckSize(150'000'000, 1));
+  EXPECT_THROW(TBitmap::CheckSize(150'000'001, 1), EOutOfResources);
+  EXPECT_THROW(TBitmap::CheckSize(1, 150'000'001), EOutOfResources);
+  EXPECT_THROW(TBitmap::CheckSize(12248, 12247), EOutOfResources);  // 150,000,256
+  EXPECT_NO_THROW(TBitmap::CheckSize(12247, 12247));                 // 149,988,009
 }

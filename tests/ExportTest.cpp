@@ -2,10 +2,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 
+#include "platform/graphics/Screen.h"
 #include "platform/sysutils/FaultInjectingFileSystem.h"
 #include "tests/JpegDecode.h"
+#include "tests/JpegStream.h"
+#include "tests/PictureFiles.h"
 #include "tests/TestSupport.h"
 #include "ui/Unit1.h"
 
@@ -50,21 +55,13 @@ TEST_F(ExportTest, BlankCanvasGivesWhiteTilesAYellowBlankTileAndThePage) {
   auto files = FolderContents(dir / "quiz");
   EXPECT_EQ(files.size(), 18u);
   EXPECT_EQ(files["quiz.htm"], Fixture("page-quiz.htm"));
-  for (int n = 1; n <= 16; ++n) {
-    DecodedImage d = DecodeFile(dir / ("quiz/quiz" + std::to_string(n) + ".jpg"));
-    ASSERT_EQ(d.width, 90);
-    for (int i = 0; i < 90 * 90; ++i) ASSERT_GE(d.rgb[i * 3], 250) << "tile " << n;
-  }
-  for (int n = 0; n <= 16; ++n) {  // one whole JFIF stream each, nothing around it
+  // Each tile is exactly what libjpeg makes of its pixels at quality 90 with
+  // baseline tables: white, and yellow for the blank tile.
+  const std::string white = UniformJpeg(90, 255, 255, 255), yellow = UniformJpeg(90, 255, 255, 0);
+  for (int n = 0; n <= 16; ++n) {
     const std::string& tile = files["quiz" + std::to_string(n) + ".jpg"];
-    EXPECT_TRUE(tile.starts_with(std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\0\x01\x01", 13))) << n;
-    EXPECT_TRUE(tile.ends_with("\xFF\xD9")) << n;
-  }
-  DecodedImage blank = DecodeFile(dir / "quiz/quiz0.jpg");
-  for (int i = 0; i < 90 * 90; ++i) {
-    ASSERT_GE(blank.R(i % 90, i / 90), 248);
-    ASSERT_GE(blank.G(i % 90, i / 90), 248);
-    ASSERT_LE(blank.B(i % 90, i / 90), 8);
+    EXPECT_EQ(tile, n == 0 ? yellow : white) << n;
+    ExpectBaselineJfif(tile, 90, 90);
   }
   EXPECT_TRUE(form.Memo1.Lines.empty());
   EXPECT_EQ(form.CanvasWidth, 360);
@@ -90,6 +87,7 @@ TEST_F(ExportTest, TilesCutFromAPaintedCanvasSitInTheirCells) {
   }
   Export(dir / "paint.htm");
   for (int n = 1; n <= 16; ++n) {
+    ExpectBaselineJfif(ReadBytes(dir / ("paint/paint" + std::to_string(n) + ".jpg")), 90, 90);
     DecodedImage d = DecodeFile(dir / ("paint/paint" + std::to_string(n) + ".jpg"));
     EXPECT_NEAR(d.Grey(60, 60), 15 * n, 4) << "tile " << n;
     EXPECT_GT(d.R(4, 4), 200) << "tile " << n;
@@ -138,55 +136,58 @@ TEST_F(ExportTest, CancelChangesNothing) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 0);
 }
 
-TEST_F(ExportTest, TileThatCannotBeCreatedStopsBeforeTheGrid) {
-  FaultInjectingFileSystem faulty(FileSystem::Real());
-  ScopedFileSystem use(faulty);
-  faulty.DenyCreate([](const std::string& p) { return p.ends_with("/quiz5.jpg"); });
-  auto canvas = CanvasBytes(form.Image1);
-  Export(dir / "quiz.htm");
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_TRUE(ui.boxes[0].error);
-  EXPECT_EQ(AnsiToUtf8(ui.boxes[0].text), "ファイル " + dir / "quiz/quiz5.jpg" + " を作成できません.");
-  auto files = FolderContents(dir / "quiz");
-  EXPECT_EQ(files.size(), 4u);
-  for (const char* name : {"quiz1.jpg", "quiz2.jpg", "quiz3.jpg", "quiz4.jpg"}) EXPECT_TRUE(files.count(name));
-  EXPECT_EQ(CanvasBytes(form.Image1), canvas);
-  EXPECT_TRUE(form.Memo1.Lines.empty());
-}
-
-TEST_F(ExportTest, DiskThatFillsDuringTileSevenKeepsWhatWasWritten) {
-  // Measure a blank canvas's tile, then give the disk room for six and a bit.
+TEST_F(ExportTest, FailuresAfterTheFolderStopThereAndKeepWhatWasWritten) {
+  // A blank canvas's tile and page, measured first.
   Export(dir / "measure.htm");
-  size_t tile = ReadBytes(dir / "measure/measure1.jpg").size();
-  form.Button2.Click();  // a fresh blank canvas without the grid
-  FaultInjectingFileSystem faulty(FileSystem::Real());
-  ScopedFileSystem use(faulty);
-  faulty.FillDiskAfter(6 * tile + 100);
-  auto canvas = CanvasBytes(form.Image1);
-  Export(dir / "quiz.htm");
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_TRUE(ui.boxes[0].error);
-  EXPECT_EQ(AnsiToUtf8(ui.boxes[0].text), "ストリームへの書き込みエラー.");
-  auto files = FolderContents(dir / "quiz");
-  EXPECT_EQ(files.size(), 7u);
-  for (int n = 1; n <= 6; ++n) EXPECT_EQ(files["quiz" + std::to_string(n) + ".jpg"].size(), tile);
-  EXPECT_EQ(files["quiz7.jpg"].size(), 100u);
-  EXPECT_EQ(CanvasBytes(form.Image1), canvas);
-  EXPECT_TRUE(form.Memo1.Lines.empty());
-}
+  const size_t tile = ReadBytes(dir / "measure/measure1.jpg").size(), page = Fixture("page-quiz.htm").size();
+  struct Case {
+    const char* what;
+    std::function<void(FaultInjectingFileSystem&)> fault;
+    std::string message;                     // after the folder's path
+    std::map<std::string, size_t> written;   // name and size
+    bool grid;
+  } cases[] = {
+      {"tile 5 cannot be created",
+       [](FaultInjectingFileSystem& fs) { fs.DenyCreate([](const std::string& p) { return p.ends_with("/quiz5.jpg"); }); },
+       "ファイル @/quiz5.jpg を作成できません.", {{"quiz1.jpg", tile}, {"quiz2.jpg", tile}, {"quiz3.jpg", tile}, {"quiz4.jpg", tile}},
+       false},
+      {"the disk fills during tile 7", [&](FaultInjectingFileSystem& fs) { fs.FillDiskAfter(6 * tile + 100); },
+       "ストリームへの書き込みエラー.", {}, false},
+      {"the page cannot be created",
+       [](FaultInjectingFileSystem& fs) { fs.DenyCreate([](const std::string& p) { return p.ends_with(".htm"); }); },
+       "ファイル @/quiz.htm を作成できません.", {}, true},
+      {"the disk fills during the page", [&](FaultInjectingFileSystem& fs) { fs.FillDiskAfter(17 * tile + 1000); },
+       "ストリームへの書き込みエラー.", {}, true},
+  };
+  cases[1].written = {{"quiz7.jpg", 100}};
+  for (int n = 1; n <= 6; ++n) cases[1].written["quiz" + std::to_string(n) + ".jpg"] = tile;
+  for (int n = 1; n <= 16; ++n) cases[2].written["quiz" + std::to_string(n) + ".jpg"] = tile;
+  cases[2].written["quiz0.jpg"] = ReadBytes(dir / "measure/measure0.jpg").size();
+  cases[3].written = cases[2].written;
+  cases[3].written["quiz.htm"] = 17 * tile + 1000 - 16 * tile - cases[2].written["quiz0.jpg"];
+  ASSERT_LT(cases[3].written["quiz.htm"], page);
 
-TEST_F(ExportTest, PageThatCannotBeWrittenLeavesTilesAndGrid) {
-  FaultInjectingFileSystem faulty(FileSystem::Real());
-  ScopedFileSystem use(faulty);
-  faulty.DenyCreate([](const std::string& p) { return p.ends_with(".htm"); });
-  Export(dir / "quiz.htm");
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_TRUE(ui.boxes[0].error);
-  EXPECT_EQ(AnsiToUtf8(ui.boxes[0].text), "ファイル " + dir / "quiz/quiz.htm" + " を作成できません.");
-  auto files = FolderContents(dir / "quiz");
-  EXPECT_EQ(files.size(), 17u);
-  EXPECT_EQ(Canvas().Pixel(10, 90), clBlack);
-  EXPECT_TRUE(form.Memo1.Lines.empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir where;
+    form.Button2.Click();  // a fresh blank canvas without the grid
+    ui.boxes.clear();
+    FaultInjectingFileSystem faulty(FileSystem::Real());
+    ScopedFileSystem use(faulty);
+    c.fault(faulty);
+    ui.save_answers.push_back(where / "quiz.htm");
+    form.Button1.Click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_TRUE(ui.boxes[0].error);
+    std::string message = c.message;
+    if (auto at = message.find('@'); at != std::string::npos) message.replace(at, 1, where / "quiz");
+    EXPECT_EQ(AnsiToUtf8(ui.boxes[0].text), message);
+    std::map<std::string, size_t> written;
+    for (const auto& [name, bytes] : FolderContents(where / "quiz")) written[name] = bytes.size();
+    EXPECT_EQ(written, c.written);
+    EXPECT_EQ(Canvas().Pixel(10, 90) == clBlack, c.grid);
+    EXPECT_TRUE(form.Memo1.Lines.empty());
+  }
 }
 
 TEST_F(ExportTest, FilesKeepTheRealNameWhileThePageEscapesIt) {
@@ -198,22 +199,90 @@ TEST_F(ExportTest, FilesKeepTheRealNameWhileThePageEscapesIt) {
   EXPECT_NE(files["a#b.htm"].find("<IMG SRC=\"a%23b16.jpg\""), std::string::npos);
 }
 
-TEST(Exporter, CommandLineWritesWhatTheWindowWritesAndReportsRefusals) {
+TEST(Exporter, CommandLineWritesByteForByteWhatTheWindowWrites) {
   TempDir dir;
-  std::string exe = TESSARINE_EXPORT;
-  std::string command = exe + " '" + (dir / "cli.htm") + "' 2>'" + (dir / "err.txt") + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(ReadBytes(dir / "err.txt"), "");
+  {
+    std::vector<std::uint8_t> samples;
+    for (int i = 0; i < 400 * 300; ++i) samples.insert(samples.end(), {std::uint8_t(i % 400), 60, std::uint8_t(i / 400)});
+    std::ofstream(dir / "photo.jpg", std::ios::binary) << MakeJpeg(400, 300, 3, JCS_RGB, samples);
+  }
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::function<void(TForm1&, RecordingInterface&)> in_the_window;
+  } cases[] = {
+      {"blank", {}, [](TForm1&, RecordingInterface&) {}},
+      {"text", {"--text", "春夏秋冬"}, [](TForm1& f, RecordingInterface&) { f.Edit1.SetTextByUser(Ansi("春夏秋冬")); }},
+      {"picture", {"--picture", dir / "photo.jpg", "--text", "春"},
+       [&](TForm1& f, RecordingInterface& ui) {
+         ui.open_answers.push_back(dir / "photo.jpg");
+         f.Button4.Click();
+         f.Edit1.SetTextByUser(Ansi("春"));
+       }},
+      {"modern", {"--picture", dir / "photo.jpg", "--fit", "--page", "modern", "--grid", "5", "--numbers"},
+       [&](TForm1& f, RecordingInterface& ui) {
+         ui.open_answers.push_back(dir / "photo.jpg");
+         f.Button4.Click();
+         f.MenuFit.Click();
+         f.Puzzle = {PageKind::kModern, 5, true};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string base = std::string(c.name);
+    std::vector<std::string> args = c.options;
+    args.push_back(dir / ("cli-" + base + ".htm"));
+    std::string err;
+    ASSERT_EQ(RunExporter(args, &err), 0) << err;
+    EXPECT_EQ(err, "");
 
-  RecordingInterface ui;
-  TForm1 form;
-  form.DoShow();
-  ui.save_answers.push_back(dir / "win.htm");
-  form.Button1.Click();
-  for (int n = 0; n <= 16; ++n)
-    EXPECT_EQ(ReadBytes(dir / ("cli/cli" + std::to_string(n) + ".jpg")),
-              ReadBytes(dir / ("win/win" + std::to_string(n) + ".jpg")));
+    RecordingInterface ui;
+    TForm1 form;
+    form.DoShow();
+    c.in_the_window(form, ui);
+    ui.save_answers.push_back(dir / ("win-" + base + ".htm"));
+    form.Button1.Click();
+    ASSERT_TRUE(ui.boxes.empty()) << testing::PrintToString(ui.Shown());
+    auto cli = FolderContents(dir / ("cli-" + base)), window = FolderContents(dir / ("win-" + base));
+    ASSERT_EQ(cli.size(), window.size());
+    ASSERT_GE(cli.size(), 18u);
+    for (const auto& [name, bytes] : window) {
+      if (name.ends_with(".htm")) continue;  // names the base: compared below
+      EXPECT_EQ(cli["cli-" + name.substr(4)], bytes) << name;
+    }
+    std::string page = window["win-" + base + ".htm"];
+    for (size_t at; (at = page.find("win-")) != std::string::npos;) page.replace(at, 4, "cli-");
+    EXPECT_EQ(cli["cli-" + base + ".htm"], page);
+  }
+  std::string err;
+  EXPECT_EQ(RunExporter({dir / "cli-blank.htm"}, &err), 1);
+  EXPECT_EQ(err, "ファイル名を変更して保存してください\n");
+}
 
-  EXPECT_NE(std::system(command.c_str()), 0);
-  EXPECT_EQ(ReadBytes(dir / "err.txt"), "ファイル名を変更して保存してください\n");
+TEST(Exporter, AtTheLargerTextHeightTheGridFollowsTheControlAndTheTilesTheRaster) {
+  SetScreenPixelsPerInch(120);
+  {
+    RecordingInterface ui;
+    TempDir dir;
+    TForm1 form(15);  // 120 dots per inch: the canvas control is 450 x 450
+    form.DoShow();
+    TCanvas& c = form.Image1.Canvas();
+    c.Brush.Color = RGBColor(0, 0, 255);
+    c.FillRect(Rect(360, 0, 450, 450));  // beyond the square the export cuts
+    ui.save_answers.push_back(dir / "big.htm");
+    form.Button1.Click();
+    ASSERT_TRUE(ui.boxes.empty()) << testing::PrintToString(ui.Shown());
+    EXPECT_EQ(form.CanvasWidth, 450);
+    EXPECT_EQ(form.CanvasHeight, 450);
+    const TBitmap& canvas = *form.Image1.Picture.Bitmap();
+    for (int at : {90, 180, 270}) {
+      EXPECT_EQ(canvas.Pixel(449, at), clBlack) << at;  // the lines run the control's width
+      EXPECT_EQ(canvas.Pixel(at, 449), clBlack) << at;
+    }
+    EXPECT_NE(canvas.Pixel(100, 360), clBlack);  // and there are three of each
+    EXPECT_NE(canvas.Pixel(360, 100), clBlack);
+    DecodedImage tile16 = DecodeFile(dir / "big/big16.jpg");  // 270..360: white, no blue
+    EXPECT_GT(tile16.Grey(88, 88), 245);
+  }
+  SetScreenPixelsPerInch(96);
 }

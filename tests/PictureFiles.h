@@ -83,11 +83,12 @@ inline std::string Hex(const char* hex) {
   return out;
 }
 
-// A JPEG of `components` interleaved samples per pixel, rows top down; the
-// first component sampled `luma_sampling` times as densely as the others.
+// A JPEG of `components` interleaved samples per pixel, rows top down, from
+// libjpeg's defaults and `quality`; the first component sampled
+// `luma_sampling` times as densely as the others.
 inline std::string MakeJpeg(int width, int height, int components, J_COLOR_SPACE space,
                             const std::vector<std::uint8_t>& samples, bool progressive = false,
-                            int luma_sampling = 2) {
+                            int luma_sampling = 2, int quality = 95) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -101,7 +102,7 @@ inline std::string MakeJpeg(int width, int height, int components, J_COLOR_SPACE
   c.in_color_space = space;
   jpeg_set_defaults(&c);
   if (space == JCS_UNKNOWN) jpeg_set_colorspace(&c, JCS_UNKNOWN);
-  jpeg_set_quality(&c, 95, TRUE);
+  jpeg_set_quality(&c, quality, TRUE);
   if (components == 3) c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = luma_sampling;
   if (progressive) jpeg_simple_progression(&c);
   jpeg_start_compress(&c, TRUE);
@@ -114,6 +115,14 @@ inline std::string MakeJpeg(int width, int height, int components, J_COLOR_SPACE
   std::string out(reinterpret_cast<char*>(buffer), size);
   std::free(buffer);
   return out;
+}
+
+// A size x size JPEG of one colour, as libjpeg makes it from its defaults at
+// `quality` with baseline tables: what a uniform tile must be, byte for byte.
+inline std::string UniformJpeg(int size, std::uint8_t r, std::uint8_t g, std::uint8_t b, int quality = 90) {
+  std::vector<std::uint8_t> samples;
+  for (int i = 0; i < size * size; ++i) samples.insert(samples.end(), {r, g, b});
+  return MakeJpeg(size, size, 3, JCS_RGB, samples, false, 2, quality);
 }
 
 // Left half one colour, right half another, in `components` samples each.

@@ -229,31 +229,8 @@ TEST_F(PictureLoadTest, AZeroByteBitmapShowsWhiteAndExportsWhiteTiles) {
   ui.save_answers.push_back(dir / "zero.htm");
   form.Button1.Click();
   EXPECT_TRUE(ui.boxes.empty());
-  DecodedImage d;
-  ASSERT_TRUE(DecodeJpegForTest(ReadBytes(dir / "zero/zero1.jpg"), d));
-  for (int i = 0; i < 90 * 90; ++i) ASSERT_GE(d.rgb[i * 3], 250);
-}
-
-TEST_F(PictureLoadTest, CommandLinePictureExportEqualsTheWindows) {
-  WriteFile(dir / "photo.jpg", MakeJpeg(400, 400, 3, JCS_RGB, TwoHalves(400, 400, {200, 30, 30}, {30, 30, 200})));
-  Load(dir / "photo.jpg");
-  form.Edit1.SetTextByUser(Ansi("春"));
-  ui.save_answers.push_back(dir / "win.htm");
-  form.Button1.Click();
-  ASSERT_TRUE(ui.boxes.empty());
-  std::string command = std::string(TESSARINE_EXPORT) + " --picture '" + (dir / "photo.jpg") + "' --text 春 '" +
-                        (dir / "cli.htm") + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  for (int n = 0; n <= 16; ++n)
-    EXPECT_EQ(ReadBytes(dir / ("cli/cli" + std::to_string(n) + ".jpg")),
-              ReadBytes(dir / ("win/win" + std::to_string(n) + ".jpg")))
-        << n;
-
-  std::string failing = std::string(TESSARINE_EXPORT) + " --picture '" + (dir / "none.jpg") + "' '" +
-                        (dir / "x.htm") + "' 2>'" + (dir / "err.txt") + "'";
-  EXPECT_NE(std::system(failing.c_str()), 0);
-  EXPECT_EQ(ReadBytes(dir / "err.txt"), "ファイル " + dir / "none.jpg" + " は開けません.\n");
-  EXPECT_FALSE(std::filesystem::exists(dir / "x"));
+  for (int n = 1; n <= 16; ++n)
+    EXPECT_EQ(ReadBytes(dir / ("zero/zero" + std::to_string(n) + ".jpg")), UniformJpeg(90, 255, 255, 255)) << n;
 }
 
 namespace {

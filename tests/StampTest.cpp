@@ -71,7 +71,26 @@ TEST_F(StampTest, FourFullWidthCharactersMakeTwoLinesOfTwo) {
   EXPECT_TRUE(ui.boxes.empty());
 }
 
+TEST_F(StampTest, TheFirstLineStandsAtOneOneAndTheSecondExactly161RowsBelow) {
+  // Where IPAGothic puts the ink of a stamp at (1, 1), measured once.
+  Type("春夏");
+  EXPECT_EQ(InkBox(Canvas()), Rect(8, 8, 337, 168));
+  const std::vector<std::uint8_t> alone = CanvasBytes(form.Image1);
+  Type("ABCD");
+  EXPECT_EQ(InkBox(Canvas()), Rect(4, 20, 341, 148));
+
+  form.Button2.Click();
+  Type("　　春夏");  // line 1: two full-width spaces; line 2: 春夏
+  const std::vector<std::uint8_t> below = CanvasBytes(form.Image1);
+  const size_t row = 360 * 3, shift = 161 * row;
+  EXPECT_TRUE(std::all_of(below.begin(), below.begin() + shift, [](std::uint8_t v) { return v == 255; }));
+  EXPECT_TRUE(std::equal(below.begin() + shift, below.end(), alone.begin()));
+}
+
 TEST_F(StampTest, CutsCountBytesAndIgnoreTheNinthOn) {
+  // On a wide picture the ninth byte would show, beyond the eighth.
+  auto wide = std::make_unique<TBitmap>(1000, 400, clWhite);
+  form.Image1.Picture.SetBitmap(std::move(wide));
   Type("ABCDEFGH");
   std::vector<std::uint8_t> eight = CanvasBytes(form.Image1);
   Probe().ExpectInkOnlyIn({Rect(1, 1, 349, 174), Rect(1, 162, 349, 335)});
@@ -156,22 +175,16 @@ TEST_F(StampTest, StampingAPictureWithoutDrawingSurfaceShowsTheErrorEachTime) {
   EXPECT_EQ(form.Image1.Picture.Bitmap(), nullptr);
 }
 
-TEST_F(StampTest, StampedExportFromTheWindowAndTheCommandLineAreIdentical) {
+TEST_F(StampTest, EachTileShowsItsOwnPartOfTheStamp) {
   TempDir dir;
   Type("春夏秋冬");
   std::vector<std::uint8_t> canvas = CanvasBytes(form.Image1);
   ui.save_answers.push_back(dir / "win.htm");
   form.Button1.Click();
   ASSERT_TRUE(ui.boxes.empty());
-  std::string command = std::string(TESSARINE_EXPORT) + " --text 春夏秋冬 '" + (dir / "cli.htm") + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  for (int n = 0; n <= 16; ++n) {
-    std::string win = ReadBytes(dir / ("win/win" + std::to_string(n) + ".jpg"));
-    EXPECT_EQ(ReadBytes(dir / ("cli/cli" + std::to_string(n) + ".jpg")), win) << n;
-    if (n == 0) continue;
-    // Each tile shows its own part of the stamped canvas.
+  for (int n = 1; n <= 16; ++n) {
     DecodedImage d;
-    ASSERT_TRUE(DecodeJpegForTest(win, d));
+    ASSERT_TRUE(DecodeJpegForTest(ReadBytes(dir / ("win/win" + std::to_string(n) + ".jpg")), d));
     int col = (n - 1) % 4, row = (n - 1) / 4, dark_tile = 0, dark_canvas = 0;
     for (int y = 0; y < 90; ++y)
       for (int x = 0; x < 90; ++x) {

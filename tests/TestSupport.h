@@ -95,6 +95,17 @@ inline std::vector<std::uint8_t> CanvasBytes(const TImage& image) {
   return std::vector<std::uint8_t>(b->ScanLine(0), b->ScanLine(0) + size_t(b->Width()) * b->Height() * 3);
 }
 
+// The smallest rectangle holding every pixel that is not white; empty when
+// all are white.
+inline TRect InkBox(const TBitmap& b) {
+  TRect box{b.Width(), b.Height(), 0, 0};
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      if (b.Pixel(x, y) != clWhite)
+        box = Rect(std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1), std::max(box.Bottom, y + 1));
+  return box.Right == 0 ? TRect{} : box;
+}
+
 inline std::string Fixture(const std::string& name) { return ReadBytes(std::string(TESSARINE_FIXTURES) + "/" + name); }
 
 #ifdef TESSARINE_EXPORT

@@ -70,10 +70,22 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& source_r
       copy.Assign(src);
       from = &copy;
     }
+    const bool same_size = sw == dw && sh == dh;
     for (int y = d.Top; y < d.Bottom; ++y) {
       int sy = source_rect.Top + static_cast<int>(static_cast<long long>(y - dest.Top) * sh / dh);
       std::uint8_t* out = bitmap_.ScanLine(y) + d.Left * 3;
       bool row_inside = sy >= 0 && sy < from->Height();
+      if (same_size) {  // a plain copy: the part of the row inside the source, white around it
+        const int offset = source_rect.Left - dest.Left;
+        const int from_x = row_inside ? std::clamp(-offset, d.Left, d.Right) : d.Right;
+        const int to_x = row_inside ? std::clamp(from->Width() - offset, from_x, d.Right) : d.Right;
+        std::memset(out, 0xFF, static_cast<size_t>(from_x - d.Left) * 3);
+        if (to_x > from_x)
+          std::memcpy(bitmap_.ScanLine(y) + from_x * 3, from->ScanLine(sy) + (from_x + offset) * 3,
+                      static_cast<size_t>(to_x - from_x) * 3);
+        std::memset(bitmap_.ScanLine(y) + to_x * 3, 0xFF, static_cast<size_t>(d.Right - to_x) * 3);
+        continue;
+      }
       for (int x = d.Left; x < d.Right; ++x, out += 3) {
         int sx = source_rect.Left + static_cast<int>(static_cast<long long>(x - dest.Left) * sw / dw);
         if (row_inside && sx >= 0 && sx < from->Width())

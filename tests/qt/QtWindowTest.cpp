@@ -324,8 +324,7 @@ TEST_F(WindowTest, OpenDialogShowsItsFilterAsWrittenAndMatchesExtensionsInAnyCas
   });
   QTest::mouseClick(Widget<QPushButton>(form.Button4), Qt::LeftButton);
   EXPECT_EQ(title, "開く");
-  ASSERT_FALSE(shown.isEmpty());
-  EXPECT_EQ(shown.first(), "画像ﾌｧｲﾙ(*.jpg;*.bmp)");
+  EXPECT_EQ(shown, (QStringList{"画像ﾌｧｲﾙ(*.jpg;*.bmp)", "すべての画像ﾌｧｲﾙ(*.jpg;*.jpeg;*.bmp;*.png;*.webp)"}));
   EXPECT_EQ(listed, (QStringList{"a.JPG", "b.jpg", "c.Bmp"}));
 }
 
