@@ -307,25 +307,32 @@ TEST_F(WindowTest, ExitButtonAndCloseBoxEndTheLoopWithStatusZero) {
   EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(WindowTest, OpenDialogShowsItsFilterAsWrittenAndMatchesExtensionsInAnyCase) {
+TEST_F(WindowTest, OpenDialogShowsItsFiltersAsWrittenAndMatchesExtensionsInAnyCase) {
   TempDir dir;
-  for (const char* name : {"a.JPG", "b.jpg", "c.Bmp", "d.png", "e.txt"}) std::ofstream(dir / name) << "x";
+  for (const char* name : {"a.JPG", "b.jpg", "c.Bmp", "d.png", "e.txt", "f.jpeg", "g.WEBP"}) std::ofstream(dir / name) << "x";
   form.OpenDialog1.FileName = dir / "b.jpg";
-  QStringList shown, listed;
+  QStringList shown, first, second;
   QString title;
   WhenModal<QFileDialog>([&](QFileDialog* d) {
     title = d->windowTitle();
     shown = ShownFilters(d);
     // The folder is read in the background: wait until its files are listed.
     QTimer::singleShot(300, d, [&, d] {
-      listed = ListedFiles(d);
-      d->reject();
+      first = ListedFiles(d);
+      auto* box = d->findChild<QComboBox*>("fileTypeCombo");
+      box->setCurrentIndex(1);
+      emit box->activated(1);  // the second entry, chosen from the list
+      QTimer::singleShot(300, d, [&, d] {
+        second = ListedFiles(d);
+        d->reject();
+      });
     });
   });
   QTest::mouseClick(Widget<QPushButton>(form.Button4), Qt::LeftButton);
   EXPECT_EQ(title, "開く");
   EXPECT_EQ(shown, (QStringList{"画像ﾌｧｲﾙ(*.jpg;*.bmp)", "すべての画像ﾌｧｲﾙ(*.jpg;*.jpeg;*.bmp;*.png;*.webp)"}));
-  EXPECT_EQ(listed, (QStringList{"a.JPG", "b.jpg", "c.Bmp"}));
+  EXPECT_EQ(first, (QStringList{"a.JPG", "b.jpg", "c.Bmp"}));
+  EXPECT_EQ(second, (QStringList{"a.JPG", "b.jpg", "c.Bmp", "d.png", "f.jpeg", "g.WEBP"}));
 }
 
 TEST_F(WindowTest, TheCanvasMenuFitsThePictureToTheFrame) {
