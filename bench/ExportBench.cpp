@@ -3,7 +3,6 @@
 // same settings and plain writes of the eighteen files, nothing else.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <jpeglib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "export/PuzzlePage.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/UserInterface.h"
+#include "tests/PictureFiles.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -59,7 +59,8 @@ void WriteAll(const std::string& path, const unsigned char* data, size_t size) {
   close(fd);
 }
 
-// The floor: the same seventeen tiles through libjpeg-turbo and eighteen writes.
+// The floor: the same seventeen tiles through libjpeg-turbo with the same
+// settings and eighteen plain writes.
 void BM_Floor(benchmark::State& state) {
   SaveTo ui;
   Application().SetUserInterface(&ui);
@@ -81,27 +82,9 @@ void BM_Floor(benchmark::State& state) {
     const fs::path folder = dir / ("f" + std::to_string(n++));
     fs::create_directory(folder);
     for (int t = 0; t < 17; ++t) {
-      jpeg_compress_struct c;
-      jpeg_error_mgr err;
-      c.err = jpeg_std_error(&err);
-      jpeg_create_compress(&c);
-      unsigned char* out = nullptr;
-      unsigned long size = 0;
-      jpeg_mem_dest(&c, &out, &size);
-      c.image_width = c.image_height = 90;
-      c.input_components = 3;
-      c.in_color_space = JCS_RGB;
-      jpeg_set_defaults(&c);
-      jpeg_set_quality(&c, 90, TRUE);
-      jpeg_start_compress(&c, TRUE);
-      while (c.next_scanline < 90) {
-        JSAMPROW row = tiles[t].data() + c.next_scanline * 270;
-        jpeg_write_scanlines(&c, &row, 1);
-      }
-      jpeg_finish_compress(&c);
-      jpeg_destroy_compress(&c);
-      WriteAll((folder / ("q" + std::to_string(t == 16 ? 0 : t + 1) + ".jpg")).string(), out, size);
-      std::free(out);
+      const std::string tile = MakeJpeg(90, 90, 3, JCS_RGB, tiles[t], false, 2, 90);
+      WriteAll((folder / ("q" + std::to_string(t == 16 ? 0 : t + 1) + ".jpg")).string(),
+               reinterpret_cast<const unsigned char*>(tile.data()), tile.size());
     }
     WriteAll((folder / "q.htm").string(), reinterpret_cast<const unsigned char*>(page.data()), page.size());
   }

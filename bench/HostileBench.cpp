@@ -4,18 +4,16 @@
 // file breaks a bound.
 //   tessarine_hostile_bench [EXPORTER]
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/Measure.h"
 #include "tests/HostileFiles.h"
 
 namespace {
@@ -35,62 +33,25 @@ void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path,
 
 // A real baseline JPEG of `width` x `height`, encoded row by row.
 std::string BaselineJpeg(int width, int height) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &buffer, &size);
-  c.image_width = width;
-  c.image_height = height;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 90, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<std::uint8_t> row(static_cast<size_t>(width) * 3);
-  while (c.next_scanline < c.image_height) {
-    for (int x = 0; x < width; ++x) {
-      row[x * 3] = static_cast<std::uint8_t>(x * 255 / width);
-      row[x * 3 + 1] = static_cast<std::uint8_t>(c.next_scanline * 255 / height);
-      row[x * 3 + 2] = 128;
-    }
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&c, &p, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::string out(reinterpret_cast<char*>(buffer), size);
-  std::free(buffer);
-  return out;
+  auto gradient = [&](int y, std::uint8_t* row) {
+    for (int x = 0; x < width; ++x, row += 3)
+      row[0] = static_cast<std::uint8_t>(x * 255 / width), row[1] = static_cast<std::uint8_t>(y * 255 / height),
+      row[2] = 128;
+  };
+  return MakeJpegRows(width, height, 3, JCS_RGB, gradient, false, 2, 90);
 }
 
-struct Run {
-  double seconds = 0;
-  long peak_kib = 0;
-  int status = -1;
-  std::string message;
-};
-
-Run Export(const std::string& exporter, const fs::path& picture, const fs::path& output, const fs::path& err) {
-  auto start = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
+// The exporter loading `picture`: its first line on standard error too.
+Run Export(const std::string& exporter, const fs::path& picture, const fs::path& output, const fs::path& err,
+           std::string* message) {
+  Run run = Measure([&] {
     int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(fd, 2);
     execl(exporter.c_str(), exporter.c_str(), "--picture", picture.c_str(), output.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  Run run;
-  struct rusage usage;
-  int status = 0;
-  wait4(pid, &status, 0, &usage);
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.peak_kib = usage.ru_maxrss;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return 127;
+  });
   std::ifstream in(err);
-  std::getline(in, run.message);
+  std::getline(in, *message);
   return run;
 }
 
@@ -130,14 +91,15 @@ int main(int argc, char** argv) {
   std::printf("%-36s %9s %8s %7s  %s\n", "file", "size", "seconds", "MiB", "result");
   for (const Case& c : cases) {
     const fs::path picture = work / c.file, output = work / ("out-" + c.file + ".htm");
-    Run run = Export(exporter, picture, output, work / "err.txt");
+    std::string message;
+    Run run = Export(exporter, picture, output, work / "err.txt", &message);
     const bool written = fs::exists(output.parent_path() / output.stem());
-    const bool as_expected = c.loads ? run.status == 0 : run.status == 1 && !written && !run.message.empty();
+    const bool as_expected = c.loads ? run.status == 0 : run.status == 1 && !written && !message.empty();
     const bool within = run.seconds <= kSeconds && run.peak_kib <= kPeakKib;
     ok = ok && as_expected && within;
     auto size = fs::is_regular_file(picture) ? fs::file_size(picture) : 0;
     std::printf("%-36s %9llu %8.2f %7.0f  %s%s%s\n", c.name.c_str(), static_cast<unsigned long long>(size),
-                run.seconds, run.peak_kib / 1024.0, run.status == 0 ? "loaded" : run.message.c_str(),
+                run.seconds, run.peak_kib / 1024.0, run.status == 0 ? "loaded" : message.c_str(),
                 as_expected ? "" : "  << UNEXPECTED", within ? "" : "  << OVER BOUND");
   }
   fs::remove_all(work);

@@ -7,17 +7,15 @@
 //   tessarine_load_bench [FILE.jpg|FILE.png ...]
 //   (without files a 6000 x 4000 photo-like picture is made as both)
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/Measure.h"
 #include "platform/graphics/JpegCodec.h"
 #include "platform/graphics/PictureFormats.h"
 #include "platform/graphics/TPicture.h"
@@ -25,27 +23,6 @@
 #include "tests/PictureFiles.h"
 
 namespace {
-
-struct Run {
-  double seconds = 0;
-  long peak_kib = 0;
-  bool ok = false;
-};
-
-template <typename Child>
-Run Measure(Child child) {
-  auto start = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) _exit(child());
-  Run run;
-  struct rusage usage;
-  int status = 0;
-  wait4(pid, &status, 0, &usage);
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.peak_kib = usage.ru_maxrss;
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return run;
-}
 
 // A photo-like 6000 x 4000 picture: waves, gradients and some noise.
 std::vector<std::uint8_t> Photo() {
@@ -105,7 +82,7 @@ int main(int argc, char** argv) {
         return picture.Bitmap() && picture.Bitmap()->Width() > 0 ? 0 : 1;
       });
       Run plain = Measure([&] { return RunTool(tool, file); });
-      if (!load.ok || !plain.ok) std::printf("  round %d failed (%s)\n", round, load.ok ? tool : "load");
+      if (!load.ok() || !plain.ok()) std::printf("  round %d failed (%s)\n", round, load.ok() ? tool : "load");
       ours.push_back(load.seconds);
       theirs.push_back(plain.seconds);
       peak = std::max(peak, load.peak_kib);

@@ -3,6 +3,7 @@
 #include "platform/graphics/BmpReader.h"
 #include "platform/sysutils/Exceptions.h"
 #include "tests/PictureFiles.h"
+#include "tests/TestSupport.h"
 
 namespace {
 
@@ -19,15 +20,6 @@ std::vector<std::uint32_t> Padded(std::vector<std::uint32_t> palette, size_t siz
   return palette;
 }
 
-std::vector<std::uint32_t> Pixels(const TBitmap& b) {
-  std::vector<std::uint32_t> out;
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x) {
-      TColor c = b.Pixel(x, y);
-      out.push_back(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c));
-    }
-  return out;
-}
 
 struct Case {
   const char* name;
@@ -73,7 +65,7 @@ TEST(BmpReader, ReadsEveryDepthCompressionAndHeader) {
     }
     ASSERT_EQ(b->Width(), 3);
     ASSERT_EQ(b->Height(), 2);
-    EXPECT_EQ(Pixels(*b), c.expected);
+    EXPECT_EQ(PixelsRgb(*b), c.expected);
   }
 }
 

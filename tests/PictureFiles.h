@@ -7,6 +7,7 @@
 #include <png.h>
 #include <webp/encode.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -83,12 +84,12 @@ inline std::string Hex(const char* hex) {
   return out;
 }
 
-// A JPEG of `components` interleaved samples per pixel, rows top down, from
-// libjpeg's defaults and `quality`; the first component sampled
-// `luma_sampling` times as densely as the others.
-inline std::string MakeJpeg(int width, int height, int components, J_COLOR_SPACE space,
-                            const std::vector<std::uint8_t>& samples, bool progressive = false,
-                            int luma_sampling = 2, int quality = 95) {
+// A JPEG of `components` interleaved samples per pixel from libjpeg's
+// defaults and `quality`, the first component sampled `luma_sampling` times
+// as densely as the others; `row(y, samples)` fills row y, top down.
+template <typename RowMaker>
+inline std::string MakeJpegRows(int width, int height, int components, J_COLOR_SPACE space, RowMaker row,
+                                bool progressive = false, int luma_sampling = 2, int quality = 95) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -106,15 +107,28 @@ inline std::string MakeJpeg(int width, int height, int components, J_COLOR_SPACE
   if (components == 3) c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = luma_sampling;
   if (progressive) jpeg_simple_progression(&c);
   jpeg_start_compress(&c, TRUE);
+  std::vector<std::uint8_t> samples(static_cast<size_t>(width) * components);
   while (c.next_scanline < c.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(samples.data() + c.next_scanline * width * components);
-    jpeg_write_scanlines(&c, &row, 1);
+    row(static_cast<int>(c.next_scanline), samples.data());
+    JSAMPROW p = samples.data();
+    jpeg_write_scanlines(&c, &p, 1);
   }
   jpeg_finish_compress(&c);
   jpeg_destroy_compress(&c);
   std::string out(reinterpret_cast<char*>(buffer), size);
   std::free(buffer);
   return out;
+}
+
+// The same from all the samples at once, rows top down.
+inline std::string MakeJpeg(int width, int height, int components, J_COLOR_SPACE space,
+                            const std::vector<std::uint8_t>& samples, bool progressive = false,
+                            int luma_sampling = 2, int quality = 95) {
+  const size_t row_bytes = static_cast<size_t>(width) * components;
+  return MakeJpegRows(
+      width, height, components, space,
+      [&](int y, std::uint8_t* out) { std::copy_n(samples.data() + y * row_bytes, row_bytes, out); }, progressive,
+      luma_sampling, quality);
 }
 
 // A size x size JPEG of one colour, as libjpeg makes it from its defaults at

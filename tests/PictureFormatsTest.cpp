@@ -5,20 +5,12 @@
 #include "platform/graphics/Resample.h"
 #include "platform/sysutils/Exceptions.h"
 #include "tests/HostileFiles.h"
+#include "tests/TestSupport.h"
 
 namespace {
 
 constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF, kBlack = 0;
 
-std::vector<std::uint32_t> Pixels(const TBitmap& b) {
-  std::vector<std::uint32_t> out;
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x) {
-      TColor c = b.Pixel(x, y);
-      out.push_back(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c));
-    }
-  return out;
-}
 
 std::uint32_t Grey(int v) { return v << 16 | v << 8 | v; }
 
@@ -75,7 +67,7 @@ TEST(PngDecode, EveryColourTypeBecomesRgbWithTransparencyOverWhite) {
     auto b = DecodePicture(PictureFormat::kPng, MakePng(c.layout));
     ASSERT_EQ(b->Width(), 2);
     ASSERT_EQ(b->Height(), 2);
-    EXPECT_EQ(Pixels(*b), c.expected);
+    EXPECT_EQ(PixelsRgb(*b), c.expected);
   }
 }
 
@@ -99,7 +91,7 @@ TEST(PngDecode, DamagedAndOversizedFilesAreRefused) {
 TEST(WebPDecode, LosslessWithTransparencyAndLossyWithout) {
   const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 255, 255, 0, 255, 0, 255};
   auto lossless = DecodePicture(PictureFormat::kWebP, MakeWebP(2, 2, rgba, true));
-  EXPECT_EQ(Pixels(*lossless), (std::vector<std::uint32_t>{kRed, kWhite, kBlue, kGreen}));
+  EXPECT_EQ(PixelsRgb(*lossless), (std::vector<std::uint32_t>{kRed, kWhite, kBlue, kGreen}));
 
   std::vector<std::uint8_t> halves;
   for (int i = 0; i < 32 * 16; ++i) {

@@ -95,6 +95,17 @@ inline std::vector<std::uint8_t> CanvasBytes(const TImage& image) {
   return std::vector<std::uint8_t>(b->ScanLine(0), b->ScanLine(0) + size_t(b->Width()) * b->Height() * 3);
 }
 
+// The pixels as 0xRRGGBB, row by row.
+inline std::vector<std::uint32_t> PixelsRgb(const TBitmap& b) {
+  std::vector<std::uint32_t> out;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) {
+      TColor c = b.Pixel(x, y);
+      out.push_back(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c));
+    }
+  return out;
+}
+
 // The smallest rectangle holding every pixel that is not white; empty when
 // all are white.
 inline TRect InkBox(const TBitmap& b) {

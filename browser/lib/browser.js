@@ -20,9 +20,11 @@ export function launch() {
   });
 }
 
-// A page whose Math.random follows `seed`, so each shuffle can be repeated.
-export async function seededPage(browser, seed) {
-  const context = await browser.newContext({ locale: 'ja-JP' });
+// A page whose Math.random follows `seed`, in a context of `device`
+// (viewport, touch), Japanese; the alerts it shows and the addresses it asks
+// for are kept.
+export async function seededPage(browser, seed, device = {}) {
+  const context = await browser.newContext({ ...device, locale: 'ja-JP' });
   await context.addInitScript((s) => {
     let state = s >>> 0;
     Math.random = () => {
@@ -32,9 +34,11 @@ export async function seededPage(browser, seed) {
   }, seed);
   const page = await context.newPage();
   const alerts = [];
+  const requests = [];
   page.on('dialog', async (dialog) => {
     alerts.push(dialog.message());
     await dialog.accept();
   });
-  return { page, alerts, close: () => context.close() };
+  page.on('request', (request) => requests.push(request.url()));
+  return { page, alerts, requests, close: () => context.close() };
 }

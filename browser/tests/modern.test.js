@@ -7,7 +7,7 @@ import { mkdirSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { launch } from '../lib/browser.js';
+import { launch, seededPage } from '../lib/browser.js';
 import { exportPuzzle, workFolder } from '../lib/export.js';
 import { serve } from '../lib/server.js';
 import { reachableGrid, solveGrid } from '../lib/solver.js';
@@ -37,21 +37,10 @@ function pageUrl(n, name, via) {
   return via === 'http' ? server.url(relative) : pathToFileURL(path.join(work, relative)).href;
 }
 
-// A page whose Math.random follows `seed`; every request it makes is kept.
 async function open(n, name, via, { seed = 1, device = phone } = {}) {
-  const context = await browser.newContext({ ...device, locale: 'ja-JP' });
-  await context.addInitScript((s) => {
-    let state = s >>> 0;
-    Math.random = () => {
-      state = (state * 1664525 + 1013904223) >>> 0;
-      return state / 4294967296;
-    };
-  }, seed);
-  const page = await context.newPage();
-  const requests = [];
-  page.on('request', (request) => requests.push(request.url()));
-  await page.goto(pageUrl(n, name, via), { waitUntil: 'load' });
-  return { page, requests, close: () => context.close() };
+  const session = await seededPage(browser, seed, device);
+  await session.page.goto(pageUrl(n, name, via), { waitUntil: 'load' });
+  return session;
 }
 
 const state = async (page) => (await page.locator('#board').getAttribute('data-state')).split(',').map(Number);
