@@ -3,42 +3,36 @@
 // arrow keys.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, rmSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
 
-import { launch, seededPage } from '../lib/browser.js';
-import { exportPuzzle, workFolder } from '../lib/export.js';
-import { serve } from '../lib/server.js';
+import { seededPage } from '../lib/browser.js';
+import { exportPuzzle } from '../lib/export.js';
+import { startSuite } from '../lib/suite.js';
 import { reachableGrid, solveGrid } from '../lib/solver.js';
 
 const grids = [3, 4, 5, 6];
 const names = ["it's", '表', 'a#b'];
 const phone = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
 
-let browser, server, work;
+let suite;
 
 before(async () => {
-  work = workFolder();
-  for (const n of grids) mkdirSync(path.join(work, `g${n}`));
-  for (const n of grids) for (const name of names) exportPuzzle(path.join(work, `g${n}`), name, '春夏秋冬', ['--page', 'modern', '--grid', String(n), '--numbers']);
-  server = await serve(work);
-  browser = await launch();
+  suite = await startSuite((work) => {
+    for (const n of grids) {
+      mkdirSync(path.join(work, `g${n}`));
+      for (const name of names)
+        exportPuzzle(path.join(work, `g${n}`), name, '春夏秋冬', ['--page', 'modern', '--grid', String(n), '--numbers']);
+    }
+  });
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+after(() => suite?.close());
 
-function pageUrl(n, name, via) {
-  const relative = path.join(`g${n}`, name, `${name}.htm`);
-  return via === 'http' ? server.url(relative) : pathToFileURL(path.join(work, relative)).href;
-}
+const pageUrl = (n, name, via) => suite.url(path.join(`g${n}`, name, `${name}.htm`), via);
 
 async function open(n, name, via, { seed = 1, device = phone } = {}) {
-  const session = await seededPage(browser, seed, device);
+  const session = await seededPage(suite.browser, seed, device);
   await session.page.goto(pageUrl(n, name, via), { waitUntil: 'load' });
   return session;
 }

@@ -2,40 +2,31 @@
 // file:// and from a server on 127.0.0.1.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, rmSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
 
-import { launch, seededPage } from '../lib/browser.js';
-import { exportPuzzle, fixtures, workFolder } from '../lib/export.js';
-import { serve } from '../lib/server.js';
+import { seededPage } from '../lib/browser.js';
+import { exportPuzzle, fixtures } from '../lib/export.js';
+import { startSuite } from '../lib/suite.js';
 import { reachable, solve } from '../lib/solver.js';
 
 const names = ['quiz', 'my quiz', '表', "it's", 'a#b', '50%20off', '100%', 'ü', '😀'];
 const ordinary = { quiz: 'page-quiz.htm', 'my quiz': 'page-my-quiz.htm', 表: 'page-hyo.htm' };
 
-let browser, server, work;
+let suite;
 
 before(async () => {
-  work = workFolder();
-  for (const name of names) exportPuzzle(work, name);
-  server = await serve(work);
-  browser = await launch();
+  suite = await startSuite((work) => {
+    for (const name of names) exportPuzzle(work, name);
+  });
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+after(() => suite?.close());
 
-function pageUrl(name, via) {
-  const relative = path.join(name, `${name}.htm`);
-  return via === 'http' ? server.url(relative) : pathToFileURL(path.join(work, relative)).href;
-}
+const pageUrl = (name, via) => suite.url(path.join(name, `${name}.htm`), via);
 
 async function open(name, via, seed = 1) {
-  const session = await seededPage(browser, seed);
+  const session = await seededPage(suite.browser, seed);
   await session.page.goto(pageUrl(name, via), { waitUntil: 'load' });
   // Clicks run Change through javascript: links, which the browser runs
   // later; counting finished calls lets each click wait for its own.
@@ -173,7 +164,7 @@ test('every name gives a page that loads, shuffles and can be solved', async () 
       await close();
     }
     if (ordinary[name]) {
-      const written = readFileSync(path.join(work, name, `${name}.htm`));
+      const written = readFileSync(path.join(suite.work, name, `${name}.htm`));
       assert.ok(written.equals(readFileSync(path.join(fixtures, ordinary[name]))), name);
     }
   }
