@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/graphics/LoadLimits.h"
 #include "platform/sysutils/Exceptions.h"
 
 namespace {
@@ -231,6 +232,7 @@ std::unique_ptr<TBitmap> ReadBmp(std::string_view file) {
   const std::uint32_t offset_bits = in.U32(10);
   Header h = ReadHeader(in);
   TBitmap::CheckSize(h.width, h.height);
+  CheckLoadMemory(h.width, h.height, file.size() + RasterBytes(h.width, h.height));
   std::uint64_t palette_end = 0;
   std::vector<TColor> palette = ReadPalette(in, h, &palette_end);
   std::uint64_t pixels = offset_bits == 0 ? palette_end : offset_bits;

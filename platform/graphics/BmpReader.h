@@ -9,7 +9,8 @@
 // Throws EInvalidGraphic ("ビットマップイメージが不正です") for a missing
 // signature or a bad header, EReadError for a file cut short in its header,
 // colour table or pixels, EOutOfResources for a raster larger than the
-// program holds (before anything large is allocated).
+// program holds or a file and raster beyond the load's memory bound (before
+// anything large is allocated).
 #include <memory>
 #include <string_view>
 
