@@ -61,7 +61,6 @@ constexpr const char* kPage = R"~(<!DOCTYPE html>
     tile.type = "button";
     tile.className = "tile";
     tile.dataset.tile = String(k);
-    tile.setAttribute("aria-label", "タイル " + k);
     const picture = document.createElement("img");
     picture.src = SOURCE + k + ".jpg";
     picture.alt = "";

@@ -255,8 +255,8 @@ std::unique_ptr<TBitmap> DecodeJpeg(std::string_view stream, bool smoothing) {
   int code = ReadHeader(d, stream, smoothing);
   std::unique_ptr<TBitmap> bitmap;
   std::uint64_t raster = 0, decoder = 0;
+  const JDIMENSION width = d.cinfo.output_width, height = d.cinfo.output_height;
   if (code == 0) {
-    const JDIMENSION width = d.cinfo.output_width, height = d.cinfo.output_height;
     try {
       TBitmap::CheckSize(width, height);
       raster = RasterBytes(width, height);
@@ -273,7 +273,6 @@ std::unique_ptr<TBitmap> DecodeJpeg(std::string_view stream, bool smoothing) {
     }
     code = DecodeRows(d, *bitmap);
   }
-  const JDIMENSION width = d.cinfo.output_width, height = d.cinfo.output_height;
   if (d.created) jpeg_destroy_decompress(&d.cinfo);
   if (d.too_many_scans)
     throw EInvalidGraphic(Ansi("JPEG エラー: スキャンが ") + std::to_string(kMaxJpegScans) + Ansi(" を超えています"));

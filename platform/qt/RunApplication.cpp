@@ -35,8 +35,9 @@ int RunApplication(int argc, char** argv, const FormFactory& create_form) {
   int result;
   {
     std::unique_ptr<TForm> form = create_form(WindowTextHeight(window_font, dpi));
-    ui.SetFontPixelHeight(ScaledFontPixelHeight(form->Font, dpi));
-    FormWindow window(*form, ui, ScaledFontPixelHeight(form->Font, dpi));
+    const int font_pixel_height = ScaledFontPixelHeight(form->Font, dpi);
+    ui.SetFontPixelHeight(font_pixel_height);
+    FormWindow window(*form, ui, font_pixel_height);
     window.show();
     result = app.exec();
   }
