@@ -60,3 +60,44 @@ inline void SetPngSize(std::string& png, std::uint32_t width, std::uint32_t heig
   const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17));
   for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
 }
+
+// A progressive greyscale JPEG of `width` x `height` whose DC scan is
+// followed by `refinements` AC refinement scans, each a handful of bytes: a
+// run of empty blocks covers the picture, yet every scan visits every
+// coefficient of every block. Huffman tables of one 1-bit code each keep
+// the DC scan at a bit per block.
+inline std::string RefinementScans(int width, int height, int refinements) {
+  auto u16 = [](int v) { return std::string{static_cast<char>(v >> 8), static_cast<char>(v)}; };
+  auto segment = [&](unsigned char marker, const std::string& body) {
+    return std::string{'\xFF', static_cast<char>(marker)} + u16(static_cast<int>(body.size()) + 2) + body;
+  };
+  std::string out = "\xFF\xD8";
+  out += segment(0xDB, std::string(1, '\0') + std::string(64, '\x01'));                      // all-ones table 0
+  out += segment(0xC2, std::string("\x08", 1) + u16(height) + u16(width) + std::string("\x01\x01\x11\x00", 4));
+  std::string one_code(16, '\0');
+  one_code[0] = 1;                                                                             // one code of 1 bit
+  out += segment(0xC4, std::string(1, '\x00') + one_code + std::string(1, '\x00'));          // DC: category 0
+  out += segment(0xC4, std::string(1, '\x10') + one_code + std::string(1, '\xE0'));          // AC: EOB run of 2^14+
+  const std::uint64_t blocks = std::uint64_t((width + 7) / 8) * ((height + 7) / 8);
+  out += segment(0xDA, std::string("\x01\x01\x00\x00\x00\x00", 6));                         // DC, first pass
+  out += std::string((blocks + 7) / 8, '\0');
+  // Each run: the 1-bit code, then 14 one bits: 2^14 + 2^14 - 1 blocks.
+  std::string runs;
+  std::uint32_t bits = 0;
+  int used = 0;
+  auto put = [&](std::uint32_t value, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+      bits = bits << 1 | ((value >> i) & 1);
+      if (++used == 8) {
+        runs += static_cast<char>(bits);
+        if (static_cast<unsigned char>(bits) == 0xFF) runs += '\0';
+        bits = 0, used = 0;
+      }
+    }
+  };
+  for (std::uint64_t covered = 0; covered < blocks; covered += 32767) put(0x3FFF, 15);
+  if (used) put(0x7F, 8 - used);
+  for (int i = 0; i < refinements; ++i)
+    out += segment(0xDA, std::string("\x01\x01\x00\x01\x3F\x10", 6)) + runs;  // AC 1..63, Ah 1, Al 0
+  return out + "\xFF\xD9";
+}

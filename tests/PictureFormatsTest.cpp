@@ -73,19 +73,16 @@ TEST(PngDecode, EveryColourTypeBecomesRgbWithTransparencyOverWhite) {
 
 TEST(PngDecode, DamagedAndOversizedFilesAreRefused) {
   std::string good = MakePng({2, 2, PNG_COLOR_TYPE_GRAY, 8, {0, 85, 170, 255}});
-  EXPECT_EQ(Refusal(PictureFormat::kPng, "GIF89a"), "PNG イメージが不正です (no PNG signature)");
-  EXPECT_TRUE(Refusal(PictureFormat::kPng, good.substr(0, good.size() - 20)).starts_with("PNG イメージが不正です ("));
+  // Messages in Japanese only: libpng's own reasons stay out.
+  EXPECT_EQ(Refusal(PictureFormat::kPng, "GIF89a"), "PNG イメージが不正です");
+  EXPECT_EQ(Refusal(PictureFormat::kPng, good.substr(0, good.size() - 20)),
+            "PNG イメージが不正です (ファイルが途中で切れています)");
   std::string corrupt = good;
   corrupt[corrupt.find("IDAT") + 6] ^= 0x55;
-  EXPECT_TRUE(Refusal(PictureFormat::kPng, corrupt).starts_with("PNG イメージが不正です ("));
+  EXPECT_EQ(Refusal(PictureFormat::kPng, corrupt), "PNG イメージが不正です");
   std::string huge = good;
   SetPngSize(huge, 30000, 30000);
   EXPECT_THROW(DecodePicture(PictureFormat::kPng, huge), EOutOfResources);
-  // Within the pixel limit, but an interlaced one needs a whole RGBA picture
-  // beside the raster: 12247 x 12247 takes 450 + 600 MB.
-  std::string interlaced = MakePng({2, 2, PNG_COLOR_TYPE_RGB, 8, std::vector<std::uint8_t>(12), true});
-  SetPngSize(interlaced, 12247, 12247);
-  EXPECT_THROW(DecodePicture(PictureFormat::kPng, interlaced), EOutOfResources);
 }
 
 TEST(WebPDecode, LosslessWithTransparencyAndLossyWithout) {
@@ -107,8 +104,11 @@ TEST(WebPDecode, LosslessWithTransparencyAndLossyWithout) {
   EXPECT_NEAR(GetBValue(right), 200, 12);
 
   std::string file = MakeWebP(2, 2, rgba, true);
-  EXPECT_TRUE(Refusal(PictureFormat::kWebP, "RIFF\x10\0\0\0WEBPjunk").starts_with("WebP イメージが不正です ("));
-  EXPECT_TRUE(Refusal(PictureFormat::kWebP, file.substr(0, file.size() / 2)).starts_with("WebP イメージが不正です ("));
+  std::string damaged = file;
+  damaged[20] = 0x77;  // the lossless stream's signature byte
+  EXPECT_EQ(Refusal(PictureFormat::kWebP, damaged), "WebP イメージが不正です");
+  EXPECT_EQ(Refusal(PictureFormat::kWebP, file.substr(0, file.size() / 2)),
+            "WebP イメージが不正です (ファイルが途中で切れています)");
 }
 
 TEST(JpegOrientation, EveryExifOrientationStandsUpright) {

@@ -124,7 +124,7 @@ TEST_F(PictureLoadTest, DamagedFilesKeepTheirLoadsBehaviourWhateverTheCase) {
   WriteFile(dir / "text.JPG", "no picture at all");
   Load(dir / "text.png");
   Load(dir / "text.JPG");
-  EXPECT_EQ(ui.Shown(), (std::vector<std::string>{"error: PNG イメージが不正です (no PNG signature)",
+  EXPECT_EQ(ui.Shown(), (std::vector<std::string>{"error: PNG イメージが不正です.",
                                                   "error: JPEG エラー #" + std::to_string(JERR_NO_SOI) + "."}));
   EXPECT_EQ(CanvasBytes(form.Image1), before);
 }

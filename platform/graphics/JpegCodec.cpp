@@ -85,17 +85,36 @@ struct Decoder {
   jpeg_progress_mgr progress;
   bool created = false;
   bool too_many_scans = false;
+  bool too_much_work = false;
+  int counted_scan = 0;
+  std::uint64_t scan_work = 0;
   int orientation = 1;
 };
 
-// Every scan of a multi-scan file walks the whole picture, whatever few bytes
-// it holds; real files have a few dozen at most.
-void CountScans(j_common_ptr common) {
-  auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
-  if (cinfo->input_scan_number <= kMaxJpegScans) return;
-  auto* d = reinterpret_cast<Decoder*>(cinfo);  // cinfo is the decoder's first member
-  d->too_many_scans = true;
-  std::longjmp(d->err.jump, 1);
+// The work of the scan that starts now, in coefficients visited: every block
+// costs kBlockWork, and a refinement of AC coefficients visits every one of
+// its band in every block, whatever few bytes the scan holds. Other scans
+// cost in proportion to their bytes.
+std::uint64_t ScanWork(const jpeg_decompress_struct& cinfo) {
+  constexpr std::uint64_t kBlockWork = 8;
+  const std::uint64_t blocks =
+      std::uint64_t{cinfo.MCUs_per_row} * cinfo.MCU_rows_in_scan * static_cast<std::uint64_t>(cinfo.blocks_in_MCU);
+  const bool ac_refinement = cinfo.Ss > 0 && cinfo.Ah > 0;
+  return blocks * (kBlockWork + (ac_refinement ? static_cast<std::uint64_t>(cinfo.Se - cinfo.Ss + 1) : 0));
+}
+
+// Called as the library reads the file: stops it at a scan beyond the scan
+// limit or beyond the work bound, before that scan is decoded. Real files
+// have a few dozen scans at most.
+void WatchScans(j_common_ptr common) {
+  auto* d = reinterpret_cast<Decoder*>(common);  // cinfo is the decoder's first member
+  const jpeg_decompress_struct& cinfo = d->cinfo;
+  if (cinfo.input_scan_number == d->counted_scan) return;
+  d->counted_scan = cinfo.input_scan_number;
+  d->scan_work += ScanWork(cinfo);
+  d->too_many_scans = cinfo.input_scan_number > kMaxJpegScans;
+  d->too_much_work = d->scan_work > kMaxJpegScanWork;
+  if (d->too_many_scans || d->too_much_work) std::longjmp(d->err.jump, 1);
 }
 
 int ReadHeader(Decoder& d, std::string_view stream, bool smoothing) {
@@ -103,7 +122,7 @@ int ReadHeader(Decoder& d, std::string_view stream, bool smoothing) {
   if (setjmp(d.err.jump)) return d.err.pub.msg_code ? d.err.pub.msg_code : -1;
   jpeg_create_decompress(&d.cinfo);
   d.created = true;
-  d.progress.progress_monitor = CountScans;
+  d.progress.progress_monitor = WatchScans;
   d.cinfo.progress = &d.progress;
   jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(stream.data()),
                static_cast<unsigned long>(stream.size()));
@@ -210,9 +229,15 @@ class OrientedRows {
   int orientation_, width_, height_;
 };
 
-int DecodeRows(Decoder& d, TBitmap& bitmap) {
+// Reads a file of several scans whole, scan by scan, under WatchScans.
+int StartDecompress(Decoder& d) {
   if (setjmp(d.err.jump)) return d.err.pub.msg_code ? d.err.pub.msg_code : -1;
   jpeg_start_decompress(&d.cinfo);
+  return 0;
+}
+
+int DecodeRows(Decoder& d, TBitmap& bitmap) {
+  if (setjmp(d.err.jump)) return d.err.pub.msg_code ? d.err.pub.msg_code : -1;
   const JDIMENSION width = d.cinfo.output_width;
   const int components = d.cinfo.output_components;
   OrientedRows rows(bitmap, d.orientation, static_cast<int>(width), static_cast<int>(d.cinfo.output_height));
@@ -264,6 +289,15 @@ std::unique_ptr<TBitmap> DecodeJpeg(std::string_view stream, bool smoothing) {
       CheckLoadMemory(width, height, stream.size() + raster + decoder);
       // The library refuses (no backing store) rather than go past the bound.
       d.cinfo.mem->max_memory_to_use = static_cast<long>(kMaxLoadBytes - kProgramBytes - stream.size() - raster);
+    } catch (...) {
+      jpeg_destroy_decompress(&d.cinfo);
+      throw;
+    }
+    code = StartDecompress(d);
+  }
+  if (code == 0) {
+    // The raster only once every scan has been read and found within bounds.
+    try {
       const bool sideways = TurnsSideways(d.orientation);
       bitmap = std::make_unique<TBitmap>(static_cast<int>(sideways ? height : width),
                                          static_cast<int>(sideways ? width : height));
@@ -276,6 +310,7 @@ std::unique_ptr<TBitmap> DecodeJpeg(std::string_view stream, bool smoothing) {
   if (d.created) jpeg_destroy_decompress(&d.cinfo);
   if (d.too_many_scans)
     throw EInvalidGraphic(Ansi("JPEG エラー: スキャンが ") + std::to_string(kMaxJpegScans) + Ansi(" を超えています"));
+  if (d.too_much_work) throw EInvalidGraphic(Ansi("JPEG エラー: スキャンの処理量が上限を超えています"));
   if (code == JERR_NO_BACKING_STORE) throw TooMuchMemory(width, height, stream.size() + raster + decoder);
   if (code != 0) throw EJPEG(code);
   return bitmap;

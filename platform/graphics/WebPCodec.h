@@ -1,7 +1,7 @@
 #pragma once
 // WebP files through libwebp, lossy and lossless, into a 24-bit raster,
 // transparency laid over white. Animated files are refused. Throws
-// EInvalidGraphic ("WebP イメージが不正です (...)") for a damaged or animated
+// EInvalidGraphic ("WebP イメージが不正です", with the reason where it helps) for a damaged or animated
 // file and EOutOfResources, before the raster is allocated, for a picture
 // beyond the load bounds.
 #include <memory>
