@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,8 @@ std::vector<std::string> MakePhotos() {
   const std::vector<std::uint8_t> rgb = Photo();
   TBitmap b(6000, 4000);
   std::copy(rgb.begin(), rgb.end(), b.ScanLine(0));
-  FileSystem::Real().WriteFile("/tmp/tessarine-24mp.jpg", EncodeJpeg(b));
-  FileSystem::Real().WriteFile("/tmp/tessarine-24mp.png", MakePng({6000, 4000, PNG_COLOR_TYPE_RGB, 8, rgb}));
+  std::ofstream("/tmp/tessarine-24mp.jpg", std::ios::binary) << EncodeJpeg(b);
+  std::ofstream("/tmp/tessarine-24mp.png", std::ios::binary) << MakePng({6000, 4000, PNG_COLOR_TYPE_RGB, 8, rgb});
   return {"/tmp/tessarine-24mp.jpg", "/tmp/tessarine-24mp.png"};
 }
 

@@ -177,5 +177,5 @@ std::string ModernPage(const std::string& source, const PuzzleOptions& options) 
 }
 
 void WriteModernPage(const std::string& prefix, const PuzzleOptions& options) {
-  FileSystem::Current().WriteFile(prefix + ".htm", ModernPage(BaseNameForUrl(ExtractFileName(prefix)), options));
+  FileSystem::Current().WriteNewFile(prefix + ".htm", ModernPage(BaseNameForUrl(ExtractFileName(prefix)), options));
 }

@@ -15,6 +15,6 @@ class TMemo : public TControl {
   void Add(const AnsiString& line) { Lines.push_back(line); }
   void Clear() { Lines.clear(); }
   AnsiString Text() const;
-  // Creates or overwrites `path`: EFCreateError, EWriteError.
+  // Creates `path`, which must not exist yet: EFCreateError, EWriteError.
   void SaveToFile(const std::string& path) const;
 };

@@ -10,5 +10,5 @@ void TJPEGImage::Assign(const TBitmap& bitmap) { bitmap_.Assign(bitmap); }
 
 void TJPEGImage::SaveToFile(const std::string& path) {
   std::string stream = EncodeJpeg(bitmap_);
-  FileSystem::Current().WriteFile(path, stream);
+  FileSystem::Current().WriteNewFile(path, stream);
 }

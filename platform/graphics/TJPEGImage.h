@@ -21,7 +21,7 @@ class TJPEGImage {
   ~TJPEGImage();
 
   void Assign(const TBitmap& bitmap);
-  // Creates or overwrites `path`: EFCreateError, EWriteError, EJPEG.
+  // Creates `path`, which must not exist yet: EFCreateError, EWriteError, EJPEG.
   void SaveToFile(const std::string& path);
 
   int Width() const { return bitmap_.Width(); }

@@ -9,10 +9,10 @@ bool FaultInjectingFileSystem::CreateDir(const std::string& path) {
   return base_.CreateDir(path);
 }
 
-void FaultInjectingFileSystem::WriteFile(const std::string& path, std::string_view bytes) {
+void FaultInjectingFileSystem::WriteNewFile(const std::string& path, std::string_view bytes) {
   if (deny_create_ && deny_create_(path)) throw EFCreateError(path);
   size_t fits = std::min(bytes.size(), free_bytes_);
-  base_.WriteFile(path, bytes.substr(0, fits));
+  base_.WriteNewFile(path, bytes.substr(0, fits));
   if (free_bytes_ != std::numeric_limits<size_t>::max()) free_bytes_ -= fits;
   if (fits < bytes.size()) throw EWriteError();
 }

@@ -21,7 +21,7 @@ class FaultInjectingFileSystem final : public FileSystem {
   void FillDiskAfter(size_t bytes) { free_bytes_ = bytes; }
 
   bool CreateDir(const std::string& path) override;
-  void WriteFile(const std::string& path, std::string_view bytes) override;
+  void WriteNewFile(const std::string& path, std::string_view bytes) override;
   std::string ReadFile(const std::string& path, size_t max_bytes) override;
 
  private:
