@@ -2,6 +2,7 @@
 // Settings kept in the user's own settings file through QSettings
 // (~/.config/Tessarine/tessarine.conf on Linux).
 #include <QSettings>
+#include <memory>
 
 #include "platform/sysutils/SettingsStore.h"
 
@@ -19,3 +20,8 @@ class QtSettingsStore final : public SettingsStore {
  private:
   QSettings settings_;
 };
+
+// The user's settings, or settings in memory only (the defaults, nothing
+// kept) when the settings file's place holds something other than a file:
+// a FIFO or a device there would keep the program waiting at start.
+std::unique_ptr<SettingsStore> OpenUserSettings();

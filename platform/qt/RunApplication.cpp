@@ -25,8 +25,8 @@ int RunApplication(int argc, char** argv, const FormFactory& create_form) {
   Application().Title = TApplication::TitleFromExeName(argc > 0 ? argv[0] : "tessarine");
   QtUserInterface ui;
   Application().SetUserInterface(&ui);
-  QtSettingsStore settings;
-  Application().SetSettings(&settings);
+  std::unique_ptr<SettingsStore> settings = OpenUserSettings();
+  Application().SetSettings(settings.get());
 
   QScreen* screen = QGuiApplication::primaryScreen();
   SetScreenPixelsPerInch(screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96);

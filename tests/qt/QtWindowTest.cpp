@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -415,4 +416,20 @@ TEST_F(WindowTest, TheSettingsWindowOpensFromTheCanvasMenuAndItsChoiceIsKept) {
   EXPECT_EQ(saved.value("puzzle/grid").toString(), "3");
   saved.clear();
   Application().SetSettings(nullptr);
+}
+
+// A FIFO (or a device) where the settings file belongs must not keep the
+// program waiting: the defaults hold and nothing is written there.
+TEST(UserSettings, SomethingOtherThanAFileAtTheirPlaceGivesTheDefaults) {
+  const std::string folder = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString() + "/Tessarine";
+  std::filesystem::create_directories(folder);
+  const std::string file = folder + "/tessarine.conf";
+  std::filesystem::remove(file);
+  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  std::unique_ptr<SettingsStore> store = OpenUserSettings();  // would block opening the FIFO
+  EXPECT_EQ(store->Read("puzzle/page", "classic"), "classic");
+  store->Write("puzzle/page", "modern");
+  EXPECT_EQ(LoadPuzzleOptions(*store).page, PageKind::kModern);  // for this run only
+  std::filesystem::remove(file);
+  EXPECT_EQ(OpenUserSettings()->Read("puzzle/page", "classic"), "classic");
 }
