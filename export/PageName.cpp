@@ -4,7 +4,7 @@ namespace {
 
 bool NeedsEscape(char32_t cp) {
   if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)) return true;
-  return std::u32string_view(U"%#?'\"\\<>&").find(cp) != std::u32string_view::npos;
+  return std::u32string_view(U"%#?:'\"\\<>&").find(cp) != std::u32string_view::npos;
 }
 
 void AppendPercentEncoded(AnsiString& out, std::string_view bytes) {

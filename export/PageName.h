@@ -1,11 +1,12 @@
 #pragma once
 // The base name as the page carries it: inside a script string and in image
 // addresses. Characters that would end the string or change the address
-// (% # ? ' " \ < > &), control characters and characters code page 932 cannot
-// hold are written as their UTF-8 bytes in %XX form; a byte that belongs to
-// no valid character is written as itself in %XX form. Everything else is
-// the name's own character in code page 932, so ordinary names (letters,
-// digits, spaces, Japanese) appear unchanged.
+// (% # ? : ' " \ < > &; a colon would make it start with a scheme), control
+// characters and characters code page 932 cannot hold are written as their
+// UTF-8 bytes in %XX form; a byte that belongs to no valid character is
+// written as itself in %XX form. Everything else is the name's own character
+// in code page 932, so ordinary names (letters, digits, spaces, Japanese)
+// appear unchanged.
 #include <string_view>
 
 #include "platform/sysutils/Cp932.h"

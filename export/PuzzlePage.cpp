@@ -15,7 +15,7 @@ struct PageLine {
 // The page's 133 lines, written in UTF-8 here and in code page 932 on disk.
 constexpr PageLine kPageLines[] = {
     {R"~(<HTML>)~", "", false},
-    {R"~(<HEAD><TITLE>Puzzle Puzzle Puzzle</TITLE></HEAD>)~", "", false},
+    {R"~(<HEAD><META http-equiv="Content-Type" content="text/html; charset=Shift_JIS"><TITLE>Puzzle Puzzle Puzzle</TITLE></HEAD>)~", "", false},
     {R"~(<SCRIPT LANGUAGE="JavaScript">)~", "", false},
     {R"~(<!--)~", "", false},
     {R"~(Sikaku = new Array(16);)~", "", false},

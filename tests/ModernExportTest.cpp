@@ -72,6 +72,7 @@ TEST(ModernExport, TheBaseNameReachesThePageOnlyAsAnAddressSegment) {
       {"my quiz", "my%20quiz"},
       {"it's", "it%27s"},
       {"a#b", "a%23b"},
+      {"a:b", "a%3Ab"},
       {"</script>", "%3C%2Fscript%3E"},
       {"50%", "50%25"},
       {"表", "%E8%A1%A8"},

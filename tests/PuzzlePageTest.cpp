@@ -53,6 +53,7 @@ TEST(PageName, EscapesWhatWouldBreakTheScriptOrTheAddress) {
       {"表", "\x95\x5C"},
       {"it's", "it%27s"},
       {"a#b", "a%23b"},
+      {"a:b", "a%3Ab"},
       {"50%20off", "50%2520off"},
       {"100%", "100%25"},
       {"q?\"\\<>&", "q%3F%22%5C%3C%3E%26"},

@@ -12,7 +12,7 @@ import { startSuite } from '../lib/suite.js';
 import { reachableGrid, solveGrid } from '../lib/solver.js';
 
 const grids = [3, 4, 5, 6];
-const names = ["it's", '表', 'a#b'];
+const names = ["it's", '表', 'a#b', 'a:b'];
 const phone = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
 
 let suite;

@@ -10,7 +10,7 @@ import { exportPuzzle, fixtures } from '../lib/export.js';
 import { startSuite } from '../lib/suite.js';
 import { reachable, solve } from '../lib/solver.js';
 
-const names = ['quiz', 'my quiz', '表', "it's", 'a#b', '50%20off', '100%', 'ü', '😀'];
+const names = ['quiz', 'my quiz', '表', "it's", 'a#b', 'a:b', '50%20off', '100%', 'ü', '😀', 'ｼｬｼﾝﾉﾊﾟｽﾞﾙ', 'ｼｬｼﾝﾉﾊﾟｽﾞﾙ表'];
 const ordinary = { quiz: 'page-quiz.htm', 'my quiz': 'page-my-quiz.htm', 表: 'page-hyo.htm' };
 
 let suite;
