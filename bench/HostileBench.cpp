@@ -1,15 +1,19 @@
-// Hostile picture files against the command-line exporter: each must load or
-// be refused within 5 s and 1 GiB of peak memory, with a clear message and
-// nothing written when refused. Prints one line per file; exits 1 when any
-// file breaks a bound.
+// Hostile picture files against the command-line exporter, and ordinary
+// large pictures beside them: each must load or be refused within 5 s of CPU
+// time (and of wall time) and 1 GiB of peak memory, with a clear message and
+// nothing written when refused. A 150-megapixel PNG of 16-bit samples, which
+// really inflates to 1.2 GB, has 8 s. Prints one line per file; exits 1 when
+// any file breaks a bound or ends otherwise than expected.
 //   tessarine_hostile_bench [EXPORTER]
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <webp/encode.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,26 +24,53 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kSeconds = 5;
 constexpr long kPeakKib = 1 << 20;
 
 struct Case {
   std::string name;
-  std::string file;  // the picture, in the work folder
-  bool loads;        // or is refused
+  std::string file;                 // the picture, in the work folder
+  std::function<std::string()> make;  // its bytes; none for a file made otherwise
+  bool loads;                       // or is refused
+  double seconds = 5;
 };
 
-void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-// A real baseline JPEG of `width` x `height`, encoded row by row.
-std::string BaselineJpeg(int width, int height) {
+// A real JPEG of `width` x `height`, encoded row by row, colours subsampled
+// as cameras do, baseline or progressive.
+std::string PhotoJpeg(int width, int height, bool progressive) {
   auto gradient = [&](int y, std::uint8_t* row) {
     for (int x = 0; x < width; ++x, row += 3)
       row[0] = static_cast<std::uint8_t>(x * 255 / width), row[1] = static_cast<std::uint8_t>(y * 255 / height),
-      row[2] = 128;
+      row[2] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
   };
-  return MakeJpegRows(width, height, 3, JCS_RGB, gradient, false, 2, 90);
+  return MakeJpegRows(width, height, 3, JCS_RGB, gradient, progressive, 2, 90);
 }
+
+// An ordinary PNG photo-like picture: gradients, 8-bit RGB.
+std::string PhotoPng(int width, int height) {
+  std::vector<std::uint8_t> rgb(size_t(width) * height * 3);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
+      p[0] = static_cast<std::uint8_t>(x * 255 / width), p[1] = static_cast<std::uint8_t>(y * 255 / height);
+      p[2] = static_cast<std::uint8_t>((x / 7 + y / 5) & 0xFF);
+    }
+  return MakePng({width, height, PNG_COLOR_TYPE_RGB, 8, rgb});
+}
+
+// A lossless WebP with transparency: a soft disc on a clear ground.
+std::string DiscWebP(int width, int height) {
+  std::vector<std::uint8_t> rgba(size_t(width) * height * 4);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+      const double dx = x - width / 2.0, dy = y - height / 2.0, r = std::min(width, height) / 2.0;
+      p[0] = 200, p[1] = static_cast<std::uint8_t>(y * 255 / height), p[2] = 40;
+      p[3] = dx * dx + dy * dy < r * r ? 255 : 0;
+    }
+  return MakeWebP(width, height, rgba, true);
+}
+
+void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // The exporter loading `picture`: its first line on standard error too.
 Run Export(const std::string& exporter, const fs::path& picture, const fs::path& output, const fs::path& err,
@@ -60,47 +91,76 @@ Run Export(const std::string& exporter, const fs::path& picture, const fs::path&
 int main(int argc, char** argv) {
   const std::string exporter = argc > 1 ? argv[1] : TESSARINE_EXPORT;
   const fs::path work = fs::temp_directory_path() / ("tessarine-hostile-" + std::to_string(getpid()));
+  const fs::path fixtures = fs::path(TESSARINE_FIXTURES) / "hostile";
   fs::create_directories(work);
   mkfifo((work / "pipe.jpg").c_str(), 0600);
-  Write(work / "scans.jpg", ScanBomb(12247, 12247, 6000));
-  Write(work / "scans-at-limit.jpg", ScanBomb(12247, 12247, 100));
-  Write(work / "memory.jpg", ProgressiveClaiming(12247, 12247, 1));
-  Write(work / "progressive-420.jpg", ProgressiveClaiming(12247, 12247, 2));
-  Write(work / "waste.bmp", RunLengthWaste(20 << 20));
-  Write(work / "baseline-150mp.jpg", BaselineJpeg(12247, 12247));
-  Write(work / "rle-150mp.bmp", MakeBmp({40, 12247, 12247, 8, 1, {0x336699}, {}, std::string("\x00\x01", 2)}));
-  Write(work / "zeros.png", MakePng({12000, 12000, PNG_COLOR_TYPE_RGB, 8, std::vector<std::uint8_t>(size_t{12000} * 12000 * 3)}));
-  {
-    std::string claim = MakePng({16, 16, PNG_COLOR_TYPE_RGBA, 8, std::vector<std::uint8_t>(16 * 16 * 4)});
-    SetPngSize(claim, 12000, 12000);
-    Write(work / "claim.png", claim);
-  }
-  const Case cases[] = {
-      {"FIFO", "pipe.jpg", false},
-      {"6000 scans of 12247 x 12247", "scans.jpg", false},
-      {"100 scans of 12247 x 12247", "scans-at-limit.jpg", true},
-      {"progressive 4:4:4, 12247 x 12247", "memory.jpg", false},
-      {"progressive 4:2:0, 12247 x 12247", "progressive-420.jpg", true},
-      {"20 MB RLE8 of 1 x 1", "waste.bmp", true},
-      {"baseline 12247 x 12247", "baseline-150mp.jpg", true},
-      {"RLE8 12247 x 12247, empty", "rle-150mp.bmp", true},
-      {"PNG 12000 x 12000 of zeros", "zeros.png", true},
-      {"PNG of 16 x 16 claiming 12000 x 12000", "claim.png", false},
+  auto fixture = [&](const char* name) {
+    return [&fixtures, name] {
+      std::ifstream in(fixtures / name, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+  };
+  // A 32-bit bitmap of 600 MB within the pixel limit, all but its header a
+  // hole in the file: with its raster beyond the memory bound.
+  Write(work / "sparse-600mb.bmp", SparseBmpHeader(12247, 12247, 32));
+  if (truncate((work / "sparse-600mb.bmp").c_str(), static_cast<off_t>(BmpFileSize(12247, 12247, 32))) != 0) return 2;
+  const std::vector<Case> cases = {
+      {"FIFO", "pipe.jpg", nullptr, false},
+      {"JPEG: 6000 scans of 12247 x 12247", "scans.jpg", [] { return ScanBomb(12247, 12247, 6000); }, false},
+      {"JPEG: 100 empty scans of 12247 x 12247", "scans-at-limit.jpg", [] { return ScanBomb(12247, 12247, 100); },
+       false},
+      {"JPEG: DC + 99 AC refinements, 12247^2", "refine-99.jpg", [] { return RefinementScans(12247, 12247, 99); },
+       false},
+      {"JPEG: DC + 299 AC refinements, 12247^2", "refine-299.jpg",
+       [] { return RefinementScans(12247, 12247, 299); }, false},
+      {"JPEG: progressive 4:4:4 claiming 12247^2", "memory.jpg", [] { return ProgressiveClaiming(12247, 12247, 1); },
+       false},
+      {"JPEG: progressive 4:2:0 claiming 12247^2", "progressive-420.jpg",
+       [] { return ProgressiveClaiming(12247, 12247, 2); }, true},
+      {"JPEG: baseline 12247 x 12247", "baseline-150mp.jpg", [] { return PhotoJpeg(12247, 12247, false); }, true},
+      {"JPEG: progressive photo 12247 x 8165", "progressive-100mp.jpg", [] { return PhotoJpeg(12247, 8165, true); },
+       true},
+      {"BMP: 20 MB RLE8 of 1 x 1", "waste.bmp", [] { return RunLengthWaste(20 << 20); }, true},
+      {"BMP: RLE8 12247 x 12247, empty", "rle-150mp.bmp",
+       [] { return MakeBmp({40, 12247, 12247, 8, 1, {0x336699}, {}, std::string("\x00\x01", 2)}); }, true},
+      {"BMP: 12247 x 12247 32-bit, 600 MB (sparse)", "sparse-600mb.bmp", nullptr, false},
+      {"PNG: 16 x 16 claiming 12000 x 12000", "claim.png",
+       [] {
+         std::string claim = MakePng({16, 16, PNG_COLOR_TYPE_RGBA, 8, std::vector<std::uint8_t>(16 * 16 * 4)});
+         SetPngSize(claim, 12000, 12000);
+         return claim;
+       },
+       false},
+      {"PNG: 69 bytes declaring 2147483647 x 1", "huge-width.png", fixture("png-2147483647x1.png"), false},
+      {"PNG: 400 zTXt chunks of 8 MB", "text.png", [] { return TextChunks(400, 8 << 20); }, true},
+      {"PNG: 100000000 x 1 RGBA16", "wide.png", [] { return ZeroPng(100000000, 1, 16, 6); }, false},
+      {"PNG: 1 x 130000000 RGBA, interlaced", "tall-interlaced.png", [] { return ZeroPng(1, 130000000, 8, 6, true); },
+       false},
+      {"PNG: 1 x 150000000, 1 bit", "tall.png", [] { return ZeroPng(1, 150000000, 1, 0); }, false},
+      {"PNG: 1 x 30000000, 1 bit", "tall-30m.png", [] { return ZeroPng(1, 30000000, 1, 0); }, true},
+      {"PNG: 12247 x 12247 RGBA16 of zeros", "zeros16.png", [] { return ZeroPng(12247, 12247, 16, 6); }, true, 8},
+      {"PNG: 12000 x 12000 RGB of zeros", "zeros.png", [] { return ZeroPng(12000, 12000, 8, 2); }, true},
+      {"PNG: photo 6000 x 4000", "photo-24mp.png", [] { return PhotoPng(6000, 4000); }, true},
+      {"WebP: 10900^2 lossy, lossless alpha", "alpha.webp", fixture("webp-10900x10900-lossy-alpha.webp"), false},
+      {"WebP: 8660 x 5774 lossless with alpha", "disc-50mp.webp", [] { return DiscWebP(8660, 5774); }, true},
   };
   bool ok = true;
-  std::printf("%-36s %9s %8s %7s  %s\n", "file", "size", "seconds", "MiB", "result");
+  std::printf("%-40s %9s %8s %8s %7s  %s\n", "file", "size", "wall s", "CPU s", "MiB", "result");
   for (const Case& c : cases) {
     const fs::path picture = work / c.file, output = work / ("out-" + c.file + ".htm");
+    if (c.make) Write(picture, c.make());
     std::string message;
     Run run = Export(exporter, picture, output, work / "err.txt", &message);
     const bool written = fs::exists(output.parent_path() / output.stem());
     const bool as_expected = c.loads ? run.status == 0 : run.status == 1 && !written && !message.empty();
-    const bool within = run.seconds <= kSeconds && run.peak_kib <= kPeakKib;
+    const bool within = run.cpu_seconds <= c.seconds && run.seconds <= c.seconds && run.peak_kib <= kPeakKib;
     ok = ok && as_expected && within;
     auto size = fs::is_regular_file(picture) ? fs::file_size(picture) : 0;
-    std::printf("%-36s %9llu %8.2f %7.0f  %s%s%s\n", c.name.c_str(), static_cast<unsigned long long>(size),
-                run.seconds, run.peak_kib / 1024.0, run.status == 0 ? "loaded" : message.c_str(),
+    std::printf("%-40s %9llu %8.2f %8.2f %7.0f  %s%s%s\n", c.name.c_str(), static_cast<unsigned long long>(size),
+                run.seconds, run.cpu_seconds, run.peak_kib / 1024.0, run.status == 0 ? "loaded" : message.c_str(),
                 as_expected ? "" : "  << UNEXPECTED", within ? "" : "  << OVER BOUND");
+    std::fflush(stdout);
+    fs::remove(picture);
   }
   fs::remove_all(work);
   return ok ? 0 : 1;

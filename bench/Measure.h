@@ -1,6 +1,7 @@
 #pragma once
-// Runs `child` in a process of its own and measures it: wall time, peak
-// resident memory, exit status (128 + the signal's number when killed).
+// Runs `child` in a process of its own and measures it: wall time, CPU time
+// (user and system), peak resident memory, exit status (128 + the signal's
+// number when killed).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 
 struct Run {
   double seconds = 0;
+  double cpu_seconds = 0;
   long peak_kib = 0;
   int status = -1;
   bool ok() const { return status == 0; }
@@ -25,6 +27,8 @@ Run Measure(Child child) {
   wait4(pid, &status, 0, &usage);
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.peak_kib = usage.ru_maxrss;
+  run.cpu_seconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                    usage.ru_stime.tv_usec / 1e6;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return run;
 }

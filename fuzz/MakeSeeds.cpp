@@ -1,7 +1,7 @@
-// Writes seed files for the fuzzers into four folders: bitmaps of every kind
+// Writes seed files for the fuzzers into five folders: bitmaps of every kind
 // the reader knows; JPEG files (colour, greyscale, progressive, CMYK, turned
 // by Exif); PNG files of every colour type, one interlaced; WebP files,
-// lossy and lossless with transparency.
+// lossy and lossless with transparency; Exif blocks, little- and big-endian.
 #include <cstddef>
 #include <cstdio>
 #include <jpeglib.h>
@@ -22,9 +22,9 @@ void Write(const std::filesystem::path& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) return 2;
-  std::filesystem::path bmp = argv[1], jpeg = argv[2], png = argv[3], webp = argv[4];
-  for (const auto& folder : {bmp, jpeg, png, webp}) std::filesystem::create_directories(folder);
+  if (argc != 6) return 2;
+  std::filesystem::path bmp = argv[1], jpeg = argv[2], png = argv[3], webp = argv[4], exif = argv[5];
+  for (const auto& folder : {bmp, jpeg, png, webp, exif}) std::filesystem::create_directories(folder);
   const std::vector<std::uint32_t> palette = {0, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0xFFFF00};
   Write(bmp / "1bit.bmp", MakeBmp({40, 3, 2, 1, 0, {0, 0xFFFFFF}, {}, Hex("60000000 A0000000")}));
   Write(bmp / "4bit.bmp", MakeBmp({40, 3, 2, 4, 0, palette, {}, Hex("40500000 12300000")}));
@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
   Write(jpeg / "grey.jpg", MakeJpeg(16, 16, 1, JCS_GRAYSCALE, grey));
   Write(jpeg / "cmyk.jpg", MakeJpeg(16, 16, 4, JCS_CMYK, cmyk));
   Write(jpeg / "turned.jpg", WithExifOrientation(MakeJpeg(16, 16, 3, JCS_RGB, rgb), 6, true));
+  for (bool big_endian : {false, true}) {  // the APP1 body: after the marker and its length
+    const std::string turned = WithExifOrientation(std::string("\xFF\xD8", 2), 8, big_endian);
+    Write(exif / (big_endian ? "big-endian.exif" : "little-endian.exif"), turned.substr(6));
+  }
   std::vector<std::uint8_t> rgba(16 * 16 * 4);
   for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 29);
   Write(png / "rgb.png", MakePng({16, 16, PNG_COLOR_TYPE_RGB, 8, rgb}));

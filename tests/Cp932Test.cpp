@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include "platform/sysutils/Cp932.h"
 
@@ -34,4 +35,41 @@ TEST(Cp932, CharLengthSkipsTrailBytes) {
   EXPECT_EQ(Cp932CharLength(s, 1), 2u);
   EXPECT_EQ(Cp932CharLength(s, 3), 1u);
   EXPECT_EQ(Cp932CharLength(s, 4), 1u);  // lone lead byte
+}
+
+// The compiled-in table against glibc's own code page 932, both ways: every
+// double-byte code, and every character of the basic plane (what iconv maps
+// only one way, like U+00A5 to 0x5C, counts as not held).
+TEST(Cp932, TheTableIsGlibcsCodePage) {
+  iconv_t from = iconv_open("UTF-8", "CP932"), to = iconv_open("CP932", "UTF-8");
+  ASSERT_NE(from, reinterpret_cast<iconv_t>(-1));
+  auto convert = [](iconv_t cd, const std::string& in) -> std::string {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char buffer[16];
+    char* src = const_cast<char*>(in.data());
+    size_t src_left = in.size(), dst_left = sizeof buffer;
+    char* dst = buffer;
+    if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1)) return "";
+    return std::string(buffer, dst);
+  };
+  int codes = 0;
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead >= 0xA0 && lead < 0xE0) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
+      const std::string theirs = convert(from, code);
+      const char32_t ours = trail == 0x7F ? 0 : Cp932CharToCodePoint(code, 0, 2);
+      ASSERT_EQ(ours ? EncodeUtf8(ours) : "", theirs) << std::hex << lead << trail;
+      codes += ours != 0;
+    }
+  }
+  EXPECT_EQ(codes, 9604);
+  for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    std::string theirs = convert(to, EncodeUtf8(cp));
+    if (!theirs.empty() && convert(from, theirs) != EncodeUtf8(cp)) theirs.clear();
+    ASSERT_EQ(CodePointToCp932(cp), theirs) << std::hex << static_cast<std::uint32_t>(cp);
+  }
+  iconv_close(from);
+  iconv_close(to);
 }

@@ -101,3 +101,85 @@ inline std::string RefinementScans(int width, int height, int refinements) {
     out += segment(0xDA, std::string("\x01\x01\x00\x01\x3F\x10", 6)) + runs;  // AC 1..63, Ah 1, Al 0
   return out + "\xFF\xD9";
 }
+
+// A chunk of a PNG file: length, type, data, checksum.
+inline std::string PngChunk(const char* type, const std::string& data) {
+  std::string out;
+  for (int i = 3; i >= 0; --i) out += static_cast<char>(data.size() >> (8 * i));
+  const std::string typed = std::string(type, 4) + data;
+  out += typed;
+  const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), typed.size()));
+  for (int i = 3; i >= 0; --i) out += static_cast<char>(crc >> (8 * i));
+  return out;
+}
+
+// `bytes` zero bytes, deflated as one zlib stream.
+inline std::string DeflatedZeros(std::uint64_t bytes) {
+  z_stream z{};
+  deflateInit(&z, 9);
+  const std::string zeros(1 << 20, '\0');
+  std::string out;
+  char buffer[1 << 16];
+  for (std::uint64_t left = bytes;;) {
+    const std::uint64_t n = std::min<std::uint64_t>(left, zeros.size());
+    left -= n;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    z.avail_in = static_cast<uInt>(n);
+    const int flush = left ? Z_NO_FLUSH : Z_FINISH;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buffer);
+      z.avail_out = sizeof buffer;
+      deflate(&z, flush);
+      out.append(buffer, sizeof buffer - z.avail_out);
+    } while (z.avail_out == 0);
+    if (flush == Z_FINISH) break;
+  }
+  deflateEnd(&z);
+  return out;
+}
+
+// A PNG of zeros, `width` x `height` of `bit_depth` and `color_type`
+// (optionally interlaced): every row really there, deflated, and `before`
+// (chunks) ahead of the image data.
+inline std::string ZeroPng(std::uint32_t width, std::uint32_t height, int bit_depth, int color_type,
+                           bool interlaced = false, const std::string& before = "") {
+  const int channels = color_type == 2 ? 3 : color_type == 4 ? 2 : color_type == 6 ? 4 : 1;
+  auto row_bytes = [&](std::uint64_t columns) { return (columns * channels * bit_depth + 7) / 8 + 1; };
+  std::uint64_t raw = 0;
+  if (!interlaced) {
+    raw = row_bytes(width) * height;
+  } else {
+    static constexpr int kStartRow[] = {0, 0, 4, 0, 2, 0, 1}, kStartColumn[] = {0, 4, 0, 2, 0, 1, 0};
+    static constexpr int kRowStep[] = {8, 8, 8, 4, 4, 2, 2}, kColumnStep[] = {8, 8, 4, 4, 2, 2, 1};
+    for (int p = 0; p < 7; ++p) {
+      const std::uint64_t columns = width > std::uint32_t(kStartColumn[p]) ? (width - kStartColumn[p] + kColumnStep[p] - 1) / kColumnStep[p] : 0;
+      const std::uint64_t rows = height > std::uint32_t(kStartRow[p]) ? (height - kStartRow[p] + kRowStep[p] - 1) / kRowStep[p] : 0;
+      if (columns) raw += row_bytes(columns) * rows;
+    }
+  }
+  std::string header;
+  for (std::uint32_t v : {width, height})
+    for (int i = 3; i >= 0; --i) header += static_cast<char>(v >> (8 * i));
+  header += {static_cast<char>(bit_depth), static_cast<char>(color_type), 0, 0, static_cast<char>(interlaced)};
+  return std::string("\x89PNG\r\n\x1A\n", 8) + PngChunk("IHDR", header) + before +
+         PngChunk("IDAT", DeflatedZeros(raw)) + PngChunk("IEND", "");
+}
+
+// A 1 x 1 PNG carrying `count` compressed text chunks of `inflated` bytes
+// each ahead of its image data.
+inline std::string TextChunks(int count, std::uint64_t inflated) {
+  const std::string text = PngChunk("zTXt", std::string("Comment\0\0", 9) + DeflatedZeros(inflated));
+  std::string chunks;
+  for (int i = 0; i < count; ++i) chunks += text;
+  return ZeroPng(1, 1, 8, 0, false, chunks);
+}
+
+// The size of an uncompressed bitmap file of `width` x `height` at `bits`.
+inline std::uint64_t BmpFileSize(int width, int height, int bits) {
+  return 14 + 40 + (std::uint64_t(width) * bits + 31) / 32 * 4 * height;
+}
+
+// The headers of such a file, alone: the rest can stay a hole in the file.
+inline std::string SparseBmpHeader(int width, int height, int bits) {
+  return MakeBmp({40, width, height, static_cast<std::uint16_t>(bits), 0, {}, {}, ""});
+}

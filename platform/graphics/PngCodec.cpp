@@ -127,7 +127,7 @@ class RowPlacer {
     if (alpha_) RgbaOverWhite(row_, row_, columns);  // in place: 3 bytes out for every 4 in
     const std::uint32_t step = PNG_PASS_COL_OFFSET(pass);
     std::uint8_t* p = out_.ScanLine(static_cast<int>(PNG_ROW_FROM_PASS_ROW(y, pass))) +
-                      size_t{PNG_PASS_START_COL(pass)} * 3;
+                      static_cast<size_t>(PNG_PASS_START_COL(pass)) * 3;
     const std::uint8_t* in = row_;
     for (std::uint32_t x = 0; x < columns; ++x, in += 3, p += size_t{step} * 3) p[0] = in[0], p[1] = in[1], p[2] = in[2];
   }

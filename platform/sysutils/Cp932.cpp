@@ -1,56 +1,6 @@
 #include "platform/sysutils/Cp932.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-#include <stdexcept>
-
 namespace {
-
-// An iconv descriptor for one direction, opened once and reset before use.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1))
-      throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-  }
-  ~Converter() { iconv_close(cd_); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  // Converts all of `in`; false if any part of it could not be converted.
-  bool Convert(std::string_view in, std::string& out) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char buffer[64];
-    char* src = const_cast<char*>(in.data());
-    size_t src_left = in.size();
-    while (src_left > 0) {
-      char* dst = buffer;
-      size_t dst_left = sizeof buffer;
-      size_t r = iconv(cd_, &src, &src_left, &dst, &dst_left);
-      out.append(buffer, dst - buffer);
-      if (r == static_cast<size_t>(-1) && errno != E2BIG) return false;
-    }
-    char* dst = buffer;
-    size_t dst_left = sizeof buffer;
-    iconv(cd_, nullptr, nullptr, &dst, &dst_left);
-    out.append(buffer, dst - buffer);
-    return true;
-  }
-
- private:
-  iconv_t cd_;
-};
-
-Converter& ToCp932() {
-  static Converter converter("CP932", "UTF-8");
-  return converter;
-}
-
-Converter& FromCp932() {
-  static Converter converter("UTF-8", "CP932");
-  return converter;
-}
 
 bool IsTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
 
@@ -125,11 +75,8 @@ AnsiString Utf8ToAnsi(std::string_view utf8) {
       out += utf8[pos++];
       continue;
     }
-    std::string converted;
-    if (ToCp932().Convert(utf8.substr(pos, length), converted) && !converted.empty())
-      out += converted;
-    else
-      out += '?';
+    const AnsiString converted = CodePointToCp932(DecodeUtf8(utf8, pos, length));
+    out += converted.empty() ? AnsiString("?") : converted;
     pos += length;
   }
   return out;
@@ -146,26 +93,4 @@ std::string AnsiToUtf8(std::string_view ansi) {
     pos += length;
   }
   return out;
-}
-
-char32_t Cp932CharToCodePoint(std::string_view text, size_t pos, size_t length) {
-  unsigned char first = text[pos];
-  if (length == 1 && first < 0x80) return first;
-  if (length == 1 && first >= 0xA1 && first <= 0xDF) return 0xFF61 + (first - 0xA1);
-  if (length == 1) return 0;
-  std::string utf8;
-  if (!FromCp932().Convert(text.substr(pos, length), utf8)) return 0;
-  size_t n = utf8.empty() ? 0 : Utf8SequenceLength(utf8, 0);
-  if (n == 0 || n != utf8.size()) return 0;
-  return DecodeUtf8(utf8, 0, n);
-}
-
-AnsiString CodePointToCp932(char32_t code_point) {
-  if (code_point < 0x80) return AnsiString(1, static_cast<char>(code_point));
-  std::string utf8 = EncodeUtf8(code_point);
-  AnsiString converted;
-  if (!ToCp932().Convert(utf8, converted) || converted.empty()) return {};
-  size_t length = Cp932CharLength(converted, 0);
-  if (length != converted.size() || Cp932CharToCodePoint(converted, 0, length) != code_point) return {};
-  return converted;
 }

@@ -1,0 +1,55 @@
+# The libraries the platform layer links, as the targets dep::jpeg,
+# dep::png, dep::webp, dep::zlib and, where the platform draws text with
+# them, dep::freetype and dep::fontconfig. They come from the system through
+# pkg-config, or, with TESSARINE_THIRD_PARTY naming a folder that
+# scripts/third-party.sh made, from the static builds there (instrumented for
+# fuzzing, or built for Windows or WebAssembly).
+set(TESSARINE_THIRD_PARTY "" CACHE PATH "Static third-party builds to link instead of the system's libraries")
+
+function(tessarine_static_dependency name library)
+  set(path ${TESSARINE_THIRD_PARTY}/lib/${library})
+  if(NOT EXISTS ${path})
+    message(FATAL_ERROR "${path} is missing: run scripts/third-party.sh for this target")
+  endif()
+  add_library(dep::${name} INTERFACE IMPORTED GLOBAL)
+  set_target_properties(dep::${name} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${TESSARINE_THIRD_PARTY}/include
+                        INTERFACE_LINK_LIBRARIES "${path};${ARGN}")
+endfunction()
+
+if(TESSARINE_THIRD_PARTY)
+  if(EXISTS ${TESSARINE_THIRD_PARTY}/lib/libz.a)
+    tessarine_static_dependency(zlib libz.a)
+  else()
+    find_package(ZLIB REQUIRED)  # Debian's libz-mingw-w64-dev for Windows
+    add_library(dep::zlib ALIAS ZLIB::ZLIB)
+  endif()
+  tessarine_static_dependency(jpeg libjpeg.a)
+  tessarine_static_dependency(png libpng16.a dep::zlib)
+  find_package(Threads REQUIRED)
+  tessarine_static_dependency(webp libwebp.a Threads::Threads)
+  if(EXISTS ${TESSARINE_THIRD_PARTY}/lib/libfreetype.a)
+    tessarine_static_dependency(freetype libfreetype.a dep::zlib)
+  endif()
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
+  pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+  pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
+  pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+  add_library(dep::jpeg ALIAS PkgConfig::JPEG)
+  add_library(dep::png ALIAS PkgConfig::PNG)
+  add_library(dep::webp ALIAS PkgConfig::WEBP)
+  add_library(dep::zlib ALIAS PkgConfig::ZLIB)
+endif()
+
+# Text through FreeType, found by fontconfig, on Linux; the fuzzing build
+# links the system's, as its fuzzers never draw text.
+if(NOT WIN32 AND NOT EMSCRIPTEN)
+  find_package(PkgConfig REQUIRED)
+  if(NOT TARGET dep::freetype)
+    pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+    add_library(dep::freetype ALIAS PkgConfig::FREETYPE)
+  endif()
+  pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+  add_library(dep::fontconfig ALIAS PkgConfig::FONTCONFIG)
+endif()

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# Builds the third-party libraries of one target from Debian 12's own source
+# packages, once, and prints the folder they are installed in (include/,
+# lib/, lib/pkgconfig/):
+#   scripts/third-party.sh fuzz    zlib, libjpeg-turbo, libpng, libwebp with
+#                                  clang's fuzzing coverage and AddressSanitizer
+#   scripts/third-party.sh mingw   libjpeg-turbo (with its SIMD code), libpng,
+#                                  libwebp for 64-bit Windows; zlib is Debian's
+#                                  libz-mingw-w64-dev
+#   scripts/third-party.sh wasm    zlib, libjpeg-turbo, libpng, libwebp and
+#                                  FreeType with emscripten
+# The sources come through a private apt configuration that holds one deb-src
+# entry (the system's own sources are left as they are) and are unpacked with
+# dpkg-source, which applies Debian's patches. Everything is kept under
+#   ${TESSARINE_CACHE:-${XDG_CACHE_HOME:-~/.cache}/tessarine}
+# sources/ once, and each target's build in a folder keyed by the source
+# versions, this script and the compiler, so that later runs reuse it
+# without the network.
+set -euo pipefail
+
+target=${1:?usage: scripts/third-party.sh fuzz|mingw|wasm}
+root=$(cd "$(dirname "$0")/.." && pwd)
+cache=${TESSARINE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tessarine}
+jobs=$(nproc)
+log() { echo "third-party: $*" >&2; }
+
+case $target in
+  fuzz) packages=(zlib libjpeg-turbo libpng1.6 libwebp) ;;
+  mingw) packages=(libjpeg-turbo libpng1.6 libwebp) ;;
+  wasm) packages=(zlib libjpeg-turbo libpng1.6 libwebp freetype) ;;
+  *) echo "unknown target $target" >&2; exit 2 ;;
+esac
+all_packages=(zlib libjpeg-turbo libpng1.6 libwebp freetype)
+
+# The sources of every package, unpacked into sources/NAME-VERSION; their
+# versions in sources/versions.
+fetch_sources() {
+  local dir=$cache/sources
+  if [[ -f $dir/versions ]]; then
+    local complete=1
+    while read -r name version; do [[ -d $dir/$name-$version ]] || complete=0; done <"$dir/versions"
+    ((complete)) && return 0
+  fi
+  log "fetching Debian 12 sources: ${all_packages[*]}"
+  local apt=$dir/apt
+  rm -rf "$apt" && mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/download"
+  cat >"$apt/sources.list.d/debian-src.sources" <<'EOF'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  local options=(-o Dir::Etc::sourcelist=/dev/null -o "Dir::Etc::sourceparts=$apt/sources.list.d"
+    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "APT::Sandbox::User=$(id -un)"
+    -o Debug::NoLocking=1)
+  apt-get "${options[@]}" -qq update
+  (cd "$apt/download" && apt-get "${options[@]}" -qq source --download-only "${all_packages[@]}" >/dev/null)
+  : >"$dir/versions.new"
+  for name in "${all_packages[@]}"; do
+    local dsc
+    dsc=$(ls "$apt/download/${name}_"*.dsc)
+    local version
+    version=$(basename "$dsc" .dsc)
+    version=${version#"${name}_"}
+    version=${version#*:}
+    rm -rf "$dir/$name-$version"
+    dpkg-source --no-check -x "$dsc" "$dir/$name-$version" >/dev/null
+    echo "$name $version" >>"$dir/versions.new"
+  done
+  mv "$dir/versions.new" "$dir/versions"
+  rm -rf "$apt"
+}
+
+source_dir() { echo "$cache/sources/$1-$(awk -v n="$1" '$1 == n {print $2}' "$cache/sources/versions")"; }
+
+compiler_version() {
+  case $target in
+    fuzz) clang --version | head -n 1 ;;
+    mingw) x86_64-w64-mingw32-gcc-posix --version | head -n 1; dpkg-query -W -f='${Version}' libz-mingw-w64-dev ;;
+    wasm) emcc --version | head -n 1 ;;
+  esac
+}
+
+fetch_sources
+key=$( (cat "$cache/sources/versions"; cat "$0"; compiler_version) | sha256sum | cut -c1-16)
+prefix=$cache/third-party/$target-$key
+if [[ -f $prefix/.complete ]]; then
+  echo "$prefix"
+  exit 0
+fi
+
+work=$cache/third-party/.build-$target-$$
+rm -rf "$work" "$prefix"
+mkdir -p "$work" "$prefix"
+trap 'rm -rf "$work"' EXIT
+log "building ${packages[*]} for $target into $prefix"
+
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+cflags="-O2"
+cmake_target=()
+configure=()
+make_wrapper=()
+case $target in
+  fuzz)
+    cflags="-O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address"
+    cmake_target=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+    export CC=clang
+    ;;
+  mingw)
+    cmake_target=(-DCMAKE_TOOLCHAIN_FILE="$root/scripts/toolchains/mingw-w64.cmake"
+      -DCMAKE_FIND_ROOT_PATH="$prefix;/usr/x86_64-w64-mingw32")
+    ;;
+  wasm)
+    configure=(emconfigure)
+    make_wrapper=(emmake)
+    cmake_target=(-DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+      -DCMAKE_CROSSCOMPILING_EMULATOR="/usr/bin/node;--no-experimental-fetch"
+      -DCMAKE_FIND_ROOT_PATH="$prefix")
+    ;;
+esac
+
+cmake_build() {
+  local name=$1
+  shift
+  cmake -S "$(source_dir "$name")" -B "$work/$name" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR="$prefix/lib" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_C_FLAGS="$cflags" -DCMAKE_POLICY_DEFAULT_CMP0074=NEW "${cmake_target[@]}" "$@" >"$work/$name.log" 2>&1 ||
+    { tail -n 30 "$work/$name.log" >&2; exit 1; }
+  cmake --build "$work/$name" -j"$jobs" >>"$work/$name.log" 2>&1 || { tail -n 30 "$work/$name.log" >&2; exit 1; }
+  cmake --install "$work/$name" >>"$work/$name.log" 2>&1 || { tail -n 30 "$work/$name.log" >&2; exit 1; }
+}
+
+zlib_args=()
+for name in "${packages[@]}"; do
+  log "  $name"
+  case $name in
+    zlib)
+      # Debian's zlib source has no win32/ folder, which its CMake build wants:
+      # its own configure script instead.
+      cp -r "$(source_dir zlib)" "$work/zlib"
+      (cd "$work/zlib" && CFLAGS="$cflags" "${configure[@]}" ./configure --static --prefix="$prefix" &&
+        "${make_wrapper[@]}" make -j"$jobs" install) >"$work/zlib.log" 2>&1 || { tail -n 30 "$work/zlib.log" >&2; exit 1; }
+      zlib_args=(-DZLIB_ROOT="$prefix" -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a")
+      ;;
+    libjpeg-turbo)
+      simd=OFF
+      [[ $target == mingw ]] && simd=ON
+      cmake_build libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF \
+        -DWITH_SIMD=$simd -DREQUIRE_SIMD=$simd
+      ;;
+    libpng1.6)
+      cmake_build libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF \
+        -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_EXECUTABLES=ON "${zlib_args[@]}"
+      ;;
+    libwebp)
+      cmake_build libwebp -DBUILD_SHARED_LIBS=OFF -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF \
+        -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
+        -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF
+      ;;
+    freetype)
+      # With zlib required, FreeType uses ours instead of its own copy, which
+      # would clash with it at the link.
+      cmake_build freetype -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+        -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON "${zlib_args[@]}"
+      ;;
+  esac
+done
+cp "$cache/sources/versions" "$prefix/versions"
+touch "$prefix/.complete"
+# Builds for earlier versions or recipes of this target are of no more use.
+for old in "$cache/third-party/$target"-*; do [[ $old == "$prefix" ]] || rm -rf "$old"; done
+log "done"
+echo "$prefix"
