@@ -20,6 +20,7 @@ if(TESSARINE_THIRD_PARTY)
   if(EXISTS ${TESSARINE_THIRD_PARTY}/lib/libz.a)
     tessarine_static_dependency(zlib libz.a)
   else()
+    set(ZLIB_USE_STATIC_LIBS ON)
     find_package(ZLIB REQUIRED)  # Debian's libz-mingw-w64-dev for Windows
     add_library(dep::zlib ALIAS ZLIB::ZLIB)
   endif()

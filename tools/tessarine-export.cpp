@@ -2,10 +2,11 @@
 // would: the window-shown step, then the optional picture and text, then the
 // export with OUTPUT as the answer of the save dialog.
 #include <cstdio>
-#include <cstring>
+#include <vector>
 #include <string>
 
 #include "platform/controls/TApplication.h"
+#include "platform/sysutils/CommandLine.h"
 #include "tools/HeadlessInterface.h"
 #include "ui/Unit1.h"
 
@@ -44,40 +45,43 @@ int UsageError(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args = ProgramArguments(argc, argv);
   std::string output, picture, text;
   PuzzleOptions puzzle;
   bool grid_given = false;
   bool has_picture = false, has_text = false, fit = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool has_value = i + 1 < args.size();
+    if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    if (std::strcmp(argv[i], "--fit") == 0) {
+    if (arg == "--fit") {
       fit = true;
-    } else if (std::strcmp(argv[i], "--numbers") == 0) {
+    } else if (arg == "--numbers") {
       puzzle.numbers = true;
-    } else if (std::strcmp(argv[i], "--page") == 0) {
-      if (i + 1 >= argc) return UsageError("missing value after an option");
-      const std::string kind = argv[++i];
+    } else if (arg == "--page") {
+      if (!has_value) return UsageError("missing value after an option");
+      const std::string& kind = args[++i];
       if (kind != "classic" && kind != "modern") return UsageError("--page is classic or modern");
       puzzle.page = kind == "modern" ? PageKind::kModern : PageKind::kClassic;
-    } else if (std::strcmp(argv[i], "--grid") == 0) {
-      if (i + 1 >= argc) return UsageError("missing value after an option");
-      const std::string n = argv[++i];
+    } else if (arg == "--grid") {
+      if (!has_value) return UsageError("missing value after an option");
+      const std::string& n = args[++i];
       if (n.size() != 1 || n[0] < '0' + PuzzleOptions::kMinGrid || n[0] > '0' + PuzzleOptions::kMaxGrid)
         return UsageError("--grid is 3, 4, 5 or 6");
       puzzle.grid = n[0] - '0';
       grid_given = true;
-    } else if (std::strcmp(argv[i], "--picture") == 0 || std::strcmp(argv[i], "--text") == 0) {
-      if (i + 1 >= argc) return UsageError("missing value after an option");
-      bool is_picture = argv[i][2] == 'p';
-      (is_picture ? picture : text) = argv[++i];
+    } else if (arg == "--picture" || arg == "--text") {
+      if (!has_value) return UsageError("missing value after an option");
+      const bool is_picture = arg == "--picture";
+      (is_picture ? picture : text) = is_picture ? PathFromUtf8(args[++i]) : args[++i];
       (is_picture ? has_picture : has_text) = true;
-    } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
+    } else if (arg.size() > 1 && arg[0] == '-') {
       return UsageError("unknown option");
     } else if (output.empty()) {
-      output = argv[i];
+      output = PathFromUtf8(arg);
     } else {
       return UsageError("more than one OUTPUT");
     }
@@ -90,7 +94,7 @@ int main(int argc, char** argv) {
 
   HeadlessInterface ui;
   Application().SetUserInterface(&ui);
-  Application().Title = TApplication::TitleFromExeName(argv[0]);
+  Application().Title = TApplication::TitleFromExeName(PathFromUtf8(args.empty() ? "tessarine-export" : args[0]));
 
   TForm1 form;
   form.Puzzle = puzzle;

@@ -1,5 +1,5 @@
 // Program start: the application object, the main window, the event loop.
-#include "platform/qt/RunApplication.h"
+#include "platform/controls/RunApplication.h"
 #include "ui/Unit1.h"
 
 int main(int argc, char** argv) {

@@ -1,8 +1,8 @@
 #pragma once
-// Text through fontconfig and FreeType. The Windows font names the program
-// uses are mapped, by aliases this program registers for itself, to
-// metric-compatible faces: "ＭＳ ゴシック" to IPAGothic, "ＭＳ Ｐゴシック" to
-// IPAPGothic, then other Japanese Gothic faces, then the generic families.
+// Text in the Windows font names the program uses ("ＭＳ ゴシック",
+// "ＭＳ Ｐゴシック"): laid out, then drawn into a bitmap. One realisation per
+// platform: FreeType with faces found by fontconfig (Linux) or with the
+// faces the page brings (the browser), GDI (Windows).
 #include <string>
 #include <vector>
 
@@ -13,36 +13,33 @@ class TBitmap;
 
 struct TextLayout {
   struct Glyph {
-    unsigned index;  // glyph index in the face; 0 is the missing-glyph box
+    unsigned index;  // what the engine draws: a glyph index, or a character
     int x;           // pen position relative to the start of the text
   };
   int width = 0;   // advance width of the whole text
   int height = 0;  // cell height: ascent plus descent
   int ascent = 0;
   int pixel_size = 0;
-  void* face = nullptr;
+  void* face = nullptr;  // the engine's face
   std::vector<Glyph> glyphs;
 };
 
 class FontEngine {
  public:
+  virtual ~FontEngine() = default;
+
+  // The platform's engine, made at first use.
   static FontEngine& Instance();
 
   // The family of the face that a font name resolves to.
-  std::string FaceFamily(const AnsiString& name);
+  virtual std::string FaceFamily(const AnsiString& name) = 0;
 
-  // `pixel_size` is the character height (the em) in pixels.
-  TextLayout Layout(const AnsiString& font_name, int pixel_size, const AnsiString& text);
+  // `pixel_size` is the character height (the em) in pixels. The cell is
+  // the face's typographic ascent plus descent, as the Windows faces that
+  // the names stand for have it.
+  virtual TextLayout Layout(const AnsiString& font_name, int pixel_size, const AnsiString& text) = 0;
 
   // Draws the glyphs with their baseline at y + ascent, blended in `color`,
   // touching no pixel outside `clip`.
-  void Render(TBitmap& bitmap, int x, int y, const TextLayout& layout, TColor color, const TRect& clip);
-
-  // The fontconfig alias rules, as XML.
-  static const char* AliasConfig();
-
- private:
-  FontEngine();
-  struct Impl;
-  Impl* impl_;
+  virtual void Render(TBitmap& bitmap, int x, int y, const TextLayout& layout, TColor color, const TRect& clip) = 0;
 };

@@ -1,4 +1,4 @@
-#include "platform/qt/RunApplication.h"
+#include "platform/controls/RunApplication.h"
 
 #include <QApplication>
 #include <QScreen>

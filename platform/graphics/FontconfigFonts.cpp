@@ -1,0 +1,84 @@
+// The font engine on Linux: FreeType, with the faces found by fontconfig.
+// The Windows font names are mapped, by aliases this program registers for
+// itself, to metric-compatible faces: "ＭＳ ゴシック" to IPAGothic,
+// "ＭＳ Ｐゴシック" to IPAPGothic, then other Japanese Gothic faces, then the
+// generic families.
+#include <fontconfig/fontconfig.h>
+
+#include <stdexcept>
+
+#include "platform/graphics/FreeTypeFonts.h"
+
+namespace {
+
+const char kAliases[] = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <alias binding="same">
+    <family>ＭＳ ゴシック</family>
+    <prefer>
+      <family>IPAGothic</family><family>IPAexGothic</family><family>TakaoGothic</family>
+      <family>VL Gothic</family><family>Noto Sans Mono CJK JP</family><family>Noto Sans CJK JP</family>
+    </prefer>
+    <default><family>monospace</family></default>
+  </alias>
+  <alias binding="same">
+    <family>ＭＳ Ｐゴシック</family>
+    <prefer>
+      <family>IPAPGothic</family><family>IPAexGothic</family><family>TakaoPGothic</family>
+      <family>VL PGothic</family><family>Noto Sans CJK JP</family>
+    </prefer>
+    <default><family>sans-serif</family></default>
+  </alias>
+  <alias binding="same"><family>MS Gothic</family><accept><family>ＭＳ ゴシック</family></accept></alias>
+  <alias binding="same"><family>MS PGothic</family><accept><family>ＭＳ Ｐゴシック</family></accept></alias>
+</fontconfig>
+)";
+
+class FontconfigFonts final : public FreeTypeFonts {
+ public:
+  FontconfigFonts() {
+    config_ = FcInitLoadConfigAndFonts();
+    if (!config_) throw std::runtime_error("fontconfig cannot be initialised");
+    FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(kAliases), FcTrue);
+    // The aliases hold inside this process only; whoever else asks fontconfig
+    // here (the window toolkit) sees them too.
+    FcConfigSetCurrent(config_);
+  }
+
+ protected:
+  FaceFile Locate(const AnsiString& name) override {
+    FaceFile found = Match(AnsiToUtf8(name));  // fontconfig speaks UTF-8
+    return found.path.empty() ? Match("sans-serif") : found;
+  }
+
+ private:
+  FaceFile Match(const std::string& family) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    FcConfigSubstitute(config_, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(config_, pattern, &result);
+    FcPatternDestroy(pattern);
+    FaceFile found;
+    if (match) {
+      FcChar8* value = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch) found.path = reinterpret_cast<char*>(value);
+      if (FcPatternGetString(match, FC_FAMILY, 0, &value) == FcResultMatch) found.family = reinterpret_cast<char*>(value);
+      FcPatternGetInteger(match, FC_INDEX, 0, &found.index);
+      FcPatternDestroy(match);
+    }
+    return found;
+  }
+
+  FcConfig* config_ = nullptr;
+};
+
+}  // namespace
+
+FontEngine& FontEngine::Instance() {
+  static FontconfigFonts engine;
+  return engine;
+}

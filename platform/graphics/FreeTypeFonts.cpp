@@ -1,0 +1,103 @@
+#include "platform/graphics/FreeTypeFonts.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_ADVANCES_H
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/graphics/TBitmap.h"
+
+namespace {
+
+// Ascent and descent in pixels: the face's typographic ones where it has them.
+void VerticalMetrics(FT_Face face, int pixel_size, int* ascent, int* descent) {
+  double up = face->units_per_EM ? face->units_per_EM : 1000;
+  double asc = face->ascender, desc = -face->descender;
+  if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+      os2 && os2->version != 0xFFFF && os2->sTypoAscender - os2->sTypoDescender > 0) {
+    asc = os2->sTypoAscender;
+    desc = -os2->sTypoDescender;
+  }
+  *ascent = static_cast<int>(std::lround(asc * pixel_size / up));
+  *descent = static_cast<int>(std::lround(desc * pixel_size / up));
+}
+
+}  // namespace
+
+FreeTypeFonts::~FreeTypeFonts() {
+  for (auto& [name, face] : faces_)
+    if (face) FT_Done_Face(static_cast<FT_Face>(face));
+  if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
+}
+
+void* FreeTypeFonts::Face(const AnsiString& name) {
+  if (auto it = faces_.find(name); it != faces_.end()) return it->second;
+  if (!library_) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("FreeType cannot be initialised");
+    library_ = library;
+  }
+  FT_Face face = nullptr;
+  const FaceFile file = Locate(name);
+  if (file.path.empty() || FT_New_Face(static_cast<FT_Library>(library_), file.path.c_str(), file.index, &face) != 0)
+    face = nullptr;
+  faces_[name] = face;
+  return face;
+}
+
+TextLayout FreeTypeFonts::Layout(const AnsiString& font_name, int pixel_size, const AnsiString& text) {
+  TextLayout layout;
+  layout.pixel_size = std::max(1, pixel_size);
+  auto face = static_cast<FT_Face>(Face(font_name));
+  layout.face = face;
+  if (!face) return layout;
+  FT_Set_Pixel_Sizes(face, 0, layout.pixel_size);
+  int descent = 0;
+  VerticalMetrics(face, layout.pixel_size, &layout.ascent, &descent);
+  layout.height = layout.ascent + descent;
+  size_t pos = 0;
+  int pen = 0;
+  while (pos < text.size()) {
+    size_t length = Cp932CharLength(text, pos);
+    char32_t cp = Cp932CharToCodePoint(text, pos, length);
+    pos += length;
+    unsigned index = cp ? FT_Get_Char_Index(face, cp) : 0;
+    FT_Fixed advance = 0;  // unhinted, 16.16: read from the metrics, no glyph loaded
+    if (FT_Get_Advance(face, index, FT_LOAD_NO_HINTING, &advance) != 0) continue;
+    layout.glyphs.push_back({index, pen});
+    pen += static_cast<int>(std::lround(advance / 65536.0));
+  }
+  layout.width = pen;
+  return layout;
+}
+
+void FreeTypeFonts::Render(TBitmap& bitmap, int x, int y, const TextLayout& layout, TColor color, const TRect& clip) {
+  auto face = static_cast<FT_Face>(layout.face);
+  if (!face) return;
+  FT_Set_Pixel_Sizes(face, 0, layout.pixel_size);
+  const int rgb[3] = {GetRValue(color), GetGValue(color), GetBValue(color)};
+  for (const TextLayout::Glyph& g : layout.glyphs) {
+    if (FT_Load_Glyph(face, g.index, FT_LOAD_RENDER) != 0) continue;
+    const FT_Bitmap& bm = face->glyph->bitmap;
+    int left = x + g.x + face->glyph->bitmap_left;
+    int top = y + layout.ascent - face->glyph->bitmap_top;
+    for (unsigned row = 0; row < bm.rows; ++row) {
+      int py = top + static_cast<int>(row);
+      if (py < clip.Top || py >= clip.Bottom) continue;
+      const unsigned char* src = bm.buffer + static_cast<long>(row) * bm.pitch;
+      std::uint8_t* line = bitmap.ScanLine(py);
+      for (unsigned col = 0; col < bm.width; ++col) {
+        int px = left + static_cast<int>(col);
+        if (px < clip.Left || px >= clip.Right) continue;
+        int alpha = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((src[col >> 3] >> (7 - (col & 7))) & 1) * 255 : src[col];
+        if (alpha == 0) continue;
+        std::uint8_t* p = line + px * 3;
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((rgb[c] * alpha + p[c] * (255 - alpha) + 127) / 255);
+      }
+    }
+  }
+}

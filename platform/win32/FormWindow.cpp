@@ -1,0 +1,432 @@
+#include "platform/win32/FormWindow.h"
+
+
+#include <algorithm>
+#include <string>
+
+#include "platform/controls/Choices.h"
+#include "platform/controls/TImage.h"
+#include "platform/controls/TMemo.h"
+#include "platform/graphics/TCanvas.h"
+#include "platform/win32/ControlWindows.h"
+#include "platform/win32/WideText.h"
+#include "platform/win32/Win32UserInterface.h"
+
+namespace {
+
+constexpr wchar_t kFrameClass[] = L"TessarineForm";
+constexpr wchar_t kContentClass[] = L"TessarineContent";
+constexpr int kFirstId = 100;
+
+class CallbackPeer final : public ControlPeer {
+ public:
+  std::function<void()> on_invalidate;
+  std::function<void()> on_text_changed;
+  std::function<void()> on_state_changed;
+  void Invalidate() override {
+    if (on_invalidate) on_invalidate();
+  }
+  void TextChanged() override {
+    if (on_text_changed) on_text_changed();
+  }
+  void StateChanged() override {
+    if (on_state_changed) on_state_changed();
+  }
+};
+
+std::wstring WindowText(HWND hwnd) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+bool IsButton(HWND hwnd) {
+  wchar_t name[16] = {};
+  GetClassNameW(hwnd, name, 16);
+  return lstrcmpiW(name, L"Button") == 0 && (GetWindowLongW(hwnd, GWL_STYLE) & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
+}
+
+// Typed or pasted text as the field holds it: one line, no control
+// characters, and what code page 932 cannot hold as "?".
+AnsiString SingleLine(const std::wstring& typed) {
+  std::wstring kept;
+  for (wchar_t c : typed) {
+    if (c == L'\r' || c == L'\n' || c == 0x85 || c == 0x2028 || c == 0x2029) break;
+    if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0)) kept += c;
+  }
+  return AnsiFromWide(kept);
+}
+
+}  // namespace
+
+FormWindow::FormWindow(TForm& form, Win32UserInterface& ui, int font_pixel_height, HWND owner)
+    : form_(form), ui_(ui), owner_(owner), font_pixel_height_(font_pixel_height) {
+  static const bool registered = [] {
+    RegisterControlClasses();
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    wc.hIcon = LoadIconW(wc.hInstance, L"MAINICON");
+    wc.lpszClassName = kFrameClass;
+    wc.lpfnWndProc = FrameProc;
+    RegisterClassExW(&wc);
+    wc.hIcon = nullptr;
+    wc.lpszClassName = kContentClass;
+    wc.lpfnWndProc = ContentProc;
+    RegisterClassExW(&wc);
+    return true;
+  }();
+  (void)registered;
+  font_ = CreateFontW(-font_pixel_height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                      WideFromAnsi(form.Font.Name).c_str());
+
+  if (owner && form.CenterOnOwner) {
+    RECT r;
+    GetWindowRect(owner, &r);
+    form.Left = (r.left + r.right) / 2 - form.Width / 2;
+    form.Top = (r.top + r.bottom) / 2 - form.Height / 2;
+  }
+  // A dialog of its owner: no minimise or maximise, no resizing.
+  const DWORD style = owner ? WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN
+                            : WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN;
+  const DWORD ex_style = owner ? WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT : WS_EX_CONTROLPARENT;
+  frame_ = CreateWindowExW(ex_style, kFrameClass, WideFromAnsi(form.Caption).c_str(), style, form.Left, form.Top,
+                           form.Width, form.Height, owner, nullptr, GetModuleHandleW(nullptr), this);
+  content_ = CreateWindowExW(WS_EX_CONTROLPARENT, kContentClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0,
+                             0, frame_, nullptr, GetModuleHandleW(nullptr), this);
+  if (!owner) {
+    ShowScrollBar(frame_, SB_BOTH, FALSE);
+    if (form.OnDropFiles) DragAcceptFiles(frame_, TRUE);
+  }
+
+  int right = 0, bottom = 0, id = kFirstId;
+  for (TControl* control : form.Controls()) {
+    if (!control->Visible) continue;  // hidden controls need no window
+    HWND parent = control->Parent == &form ? content_ : windows_.at(control->Parent);
+    HWND hwnd = CreateControl(*control, parent, id);
+    ids_[id++] = control;
+    windows_[control] = hwnd;
+    if (control->Parent == &form) {
+      right = std::max(right, control->Left + control->Width);
+      bottom = std::max(bottom, control->Top + control->Height);
+    }
+  }
+  content_size_ = {right, bottom};
+  // The tab order is the order of the windows.
+  std::vector<TControl*> order;
+  for (auto& [control, hwnd] : windows_)
+    if (control->TabStop) order.push_back(const_cast<TControl*>(control));
+  std::stable_sort(order.begin(), order.end(), [](TControl* a, TControl* b) { return a->TabOrder < b->TabOrder; });
+  HWND previous = HWND_TOP;
+  for (TControl* c : order) {
+    SetWindowPos(windows_[c], previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = windows_[c];
+  }
+  if (!order.empty()) first_focus_ = windows_[order.front()];
+  Layout();
+  ui_.RegisterWindow(form_, this);
+}
+
+FormWindow::~FormWindow() {
+  ui_.UnregisterWindow(form_);
+  for (TControl* control : form_.Controls()) control->Peer = nullptr;
+  if (!closed_ && frame_) {
+    closed_ = true;  // no callbacks from here on
+    SetWindowLongPtrW(frame_, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(content_, GWLP_USERDATA, 0);
+    DestroyWindow(frame_);
+  }
+  DeleteObject(font_);
+}
+
+HWND FormWindow::WidgetFor(const TControl& control) const {
+  auto it = windows_.find(&control);
+  return it == windows_.end() ? nullptr : it->second;
+}
+
+HWND FormWindow::CreateControl(TControl& control, HWND parent, int id) {
+  auto peer = std::make_unique<CallbackPeer>();
+  HWND hwnd = nullptr;
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  DWORD style = WS_CHILD | (control.TabStop ? WS_TABSTOP : 0);
+  auto create = [&](const wchar_t* window_class, const AnsiString& text, DWORD extra, DWORD ex_style = 0) {
+    return CreateWindowExW(ex_style, window_class, WideFromAnsi(text).c_str(), style | extra, control.Left,
+                           control.Top, control.Width, control.Height, parent, reinterpret_cast<HMENU>(INT_PTR{id}),
+                           instance, nullptr);
+  };
+  if (auto* button = dynamic_cast<TButton*>(&control)) {
+    hwnd = create(L"BUTTON", button->Caption, button->Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+  } else if (auto* edit = dynamic_cast<TEdit*>(&control)) {
+    hwnd = create(L"EDIT", edit->Text(), ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+    peer->on_text_changed = [edit, hwnd] {
+      const std::wstring text = WideFromAnsi(edit->Text());
+      if (WindowText(hwnd) == text) return;  // the field's own edit: its caret stays
+      SetWindowTextW(hwnd, text.c_str());
+    };
+  } else if (auto* label = dynamic_cast<TLabel*>(&control)) {
+    hwnd = create(L"STATIC", label->Caption, SS_LEFT | SS_NOPREFIX);
+  } else if (auto* image = dynamic_cast<TImage*>(&control)) {
+    hwnd = CreateImageWindow(*image, parent, id);
+    peer->on_invalidate = [hwnd] { ImagePictureChanged(hwnd); };
+  } else if (auto* panel = dynamic_cast<TPanel*>(&control)) {
+    hwnd = CreatePanelWindow(*panel, parent, id);
+  } else if (auto* check = dynamic_cast<TCheckBox*>(&control)) {
+    hwnd = create(L"BUTTON", check->Caption, BS_CHECKBOX);
+    SendMessageW(hwnd, BM_SETCHECK, check->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+    peer->on_state_changed = [check, hwnd] {
+      SendMessageW(hwnd, BM_SETCHECK, check->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+      EnableWindow(hwnd, check->Enabled);
+    };
+  } else if (auto* radio = dynamic_cast<TRadioButton*>(&control)) {
+    hwnd = create(L"BUTTON", radio->Caption, BS_RADIOBUTTON);
+    SendMessageW(hwnd, BM_SETCHECK, radio->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+    peer->on_state_changed = [radio, hwnd] {
+      SendMessageW(hwnd, BM_SETCHECK, radio->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+      EnableWindow(hwnd, radio->Enabled);
+    };
+  } else if (auto* combo = dynamic_cast<TComboBox*>(&control)) {
+    hwnd = CreateWindowExW(0, L"COMBOBOX", L"", style | CBS_DROPDOWNLIST | WS_VSCROLL, control.Left, control.Top,
+                           control.Width, control.Height * 8, parent, reinterpret_cast<HMENU>(INT_PTR{id}), instance,
+                           nullptr);
+    for (const AnsiString& item : combo->Items)
+      SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromAnsi(item).c_str()));
+    SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(combo->ItemIndex()), 0);
+    peer->on_state_changed = [combo, hwnd] {
+      SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(combo->ItemIndex()), 0);
+      EnableWindow(hwnd, combo->Enabled);
+    };
+  } else {
+    hwnd = create(L"STATIC", "", 0);
+  }
+  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  if (!peer->on_state_changed) peer->on_state_changed = [hwnd, &control] { EnableWindow(hwnd, control.Enabled); };
+  EnableWindow(hwnd, control.Enabled);
+  ShowWindow(hwnd, SW_SHOWNA);
+  control.Peer = peer.get();
+  peers_.push_back(std::move(peer));
+  return hwnd;
+}
+
+void FormWindow::Show() {
+  ShowWindow(frame_, SW_SHOW);
+  UpdateWindow(frame_);
+  if (!shown_) {
+    shown_ = true;
+    if (first_focus_) SetFocus(first_focus_);
+    form_.DoShow();
+  }
+}
+
+bool FormWindow::HandleKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR) return false;
+  const bool enter = msg.wParam == VK_RETURN, escape = msg.wParam == VK_ESCAPE;
+  if (!enter && !escape) return false;
+  if (msg.message == WM_CHAR) return true;  // the key itself was used below
+  if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+  HWND focus = GetFocus();
+  if (enter && focus && IsButton(focus) && GetAncestor(focus, GA_ROOT) == frame_) {
+    SendMessageW(focus, BM_CLICK, 0, 0);
+    return true;
+  }
+  for (TControl* control : form_.Controls())
+    if (auto* button = dynamic_cast<TButton*>(control); button && (enter ? button->Default : button->Cancel)) {
+      button->Click();
+      return true;
+    }
+  return enter;  // Return in the text field does nothing, as there is no default button
+}
+
+void FormWindow::Layout() {
+  RECT client;
+  GetClientRect(frame_, &client);
+  if (!owner_) UpdateScrollBars();
+  GetClientRect(frame_, &client);
+  const int width = std::max<int>(client.right, content_size_.cx), height = std::max<int>(client.bottom, content_size_.cy);
+  MoveWindow(content_, -scroll_.x, -scroll_.y, width, height, TRUE);
+}
+
+void FormWindow::UpdateScrollBars() {
+  // Scroll bars only where the client area is smaller than the controls; one
+  // bar takes room from the other direction.
+  RECT client;
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  for (int pass = 0; pass < 2; ++pass) {
+    GetClientRect(frame_, &client);
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = content_size_.cx - 1;
+    si.nPage = static_cast<UINT>(client.right);
+    scroll_.x = std::clamp<LONG>(scroll_.x, 0, std::max<LONG>(0, content_size_.cx - client.right));
+    si.nPos = scroll_.x;
+    SetScrollInfo(frame_, SB_HORZ, &si, TRUE);
+    si.nMax = content_size_.cy - 1;
+    si.nPage = static_cast<UINT>(client.bottom);
+    scroll_.y = std::clamp<LONG>(scroll_.y, 0, std::max<LONG>(0, content_size_.cy - client.bottom));
+    si.nPos = scroll_.y;
+    SetScrollInfo(frame_, SB_VERT, &si, TRUE);
+  }
+}
+
+void FormWindow::Scroll(int bar, WPARAM wp) {
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  GetScrollInfo(frame_, bar, &si);
+  int pos = si.nPos;
+  switch (LOWORD(wp)) {
+    case SB_LINEUP: pos -= 16; break;
+    case SB_LINEDOWN: pos += 16; break;
+    case SB_PAGEUP: pos -= static_cast<int>(si.nPage); break;
+    case SB_PAGEDOWN: pos += static_cast<int>(si.nPage); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: pos = si.nTrackPos; break;
+    case SB_TOP: pos = si.nMin; break;
+    case SB_BOTTOM: pos = si.nMax; break;
+  }
+  pos = std::clamp(pos, 0, std::max(0, si.nMax + 1 - static_cast<int>(si.nPage)));
+  (bar == SB_HORZ ? scroll_.x : scroll_.y) = pos;
+  si.fMask = SIF_POS;
+  si.nPos = pos;
+  SetScrollInfo(frame_, bar, &si, TRUE);
+  Layout();
+}
+
+void FormWindow::ShowPopupMenu(TControl& control, POINT at, bool from_keyboard) {
+  TPopupMenu* menu = control.PopupMenu;
+  HWND hwnd = WidgetFor(control);
+  if (!menu || !hwnd) return;
+  if (from_keyboard) {  // the menu opens at the control's top left
+    at = {4, 4};
+    ClientToScreen(hwnd, &at);
+  }
+  HMENU popup = CreatePopupMenu();
+  for (size_t i = 0; i < menu->Items.size(); ++i)
+    AppendMenuW(popup, MF_STRING, i + 1, WideFromAnsi(menu->Items[i]->Caption).c_str());
+  const int chosen = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, frame_, nullptr);
+  DestroyMenu(popup);
+  if (chosen > 0) menu->Items[static_cast<size_t>(chosen - 1)]->Click();
+}
+
+void FormWindow::OnCommand(int id, int code, HWND child) {
+  auto it = ids_.find(id);
+  if (it == ids_.end()) return;
+  TControl* control = it->second;
+  if (auto* button = dynamic_cast<TButton*>(control)) {
+    if (code == BN_CLICKED) button->Click();
+  } else if (auto* edit = dynamic_cast<TEdit*>(control)) {
+    if (code != EN_CHANGE) return;
+    const std::wstring typed = WindowText(child);
+    const AnsiString text = SingleLine(typed);
+    const std::wstring shown = WideFromAnsi(text);
+    if (shown != typed) {
+      DWORD start = 0, end = 0;
+      SendMessageW(child, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+      edit->SetTextByUser(text);  // the peer shows it
+      const DWORD caret = std::min<DWORD>(end, static_cast<DWORD>(shown.size()));
+      SendMessageW(child, EM_SETSEL, caret, caret);
+      return;
+    }
+    if (text != edit->Text()) edit->SetTextByUser(text);
+  } else if (auto* check = dynamic_cast<TCheckBox*>(control)) {
+    if (code == BN_CLICKED) check->SetCheckedByUser(!check->Checked());
+  } else if (auto* radio = dynamic_cast<TRadioButton*>(control)) {
+    if (code == BN_CLICKED) radio->SetCheckedByUser();
+  } else if (auto* combo = dynamic_cast<TComboBox*>(control)) {
+    if (code == CBN_SELCHANGE)
+      combo->SetItemIndexByUser(static_cast<int>(SendMessageW(child, CB_GETCURSEL, 0, 0)));
+  }
+}
+
+void FormWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+  // The controls keep their place in the form's own units; their windows
+  // and the font follow the monitor's resolution.
+  (void)dpi;
+  SetWindowPos(frame_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK FormWindow::FrameProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
+  if (message == WM_NCCREATE)
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self || self->closed_) return DefWindowProcW(hwnd, message, wp, lp);
+  return self->OnFrame(hwnd, message, wp, lp);
+}
+
+LRESULT CALLBACK FormWindow::ContentProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
+  if (message == WM_NCCREATE)
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self || self->closed_) return DefWindowProcW(hwnd, message, wp, lp);
+  return self->OnContent(hwnd, message, wp, lp);
+}
+
+LRESULT FormWindow::OnFrame(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
+  switch (message) {
+    case WM_SIZE:
+      if (content_) Layout();
+      return 0;
+    case WM_HSCROLL:
+      Scroll(SB_HORZ, wp);
+      return 0;
+    case WM_VSCROLL:
+      Scroll(SB_VERT, wp);
+      return 0;
+    case WM_DROPFILES: {
+      auto drop = reinterpret_cast<HDROP>(wp);
+      std::vector<std::string> paths;
+      const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+      for (UINT i = 0; i < count; ++i) {
+        std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+        paths.push_back(AnsiFromWide(path));
+      }
+      DragFinish(drop);
+      if (!paths.empty()) form_.DropFiles(paths);
+      return 0;
+    }
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
+      return 0;
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_DESTROY:
+      closed_ = true;
+      if (!owner_) PostQuitMessage(0);
+      if (on_closed) on_closed();
+      return 0;
+  }
+  return DefWindowProcW(hwnd, message, wp, lp);
+}
+
+LRESULT FormWindow::OnContent(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
+  switch (message) {
+    case WM_COMMAND:
+      if (lp) OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      SetBkMode(reinterpret_cast<HDC>(wp), TRANSPARENT);
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_CONTEXTMENU: {
+      // A right click on a control with a menu, or the menu key and
+      // Shift+F10 wherever the focus is but in the text field, which keeps
+      // its own edit menu.
+      const bool from_keyboard = lp == static_cast<LPARAM>(-1);
+      POINT at{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+      for (auto& [control, hwnd] : windows_)
+        if (control->PopupMenu && (from_keyboard || reinterpret_cast<HWND>(wp) == hwnd)) {
+          ShowPopupMenu(*const_cast<TControl*>(control), at, from_keyboard);
+          return 0;
+        }
+      return 0;
+    }
+  }
+  return DefWindowProcW(hwnd, message, wp, lp);
+}

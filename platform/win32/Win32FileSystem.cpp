@@ -1,0 +1,83 @@
+// The file system on Windows, through the wide functions: paths are the
+// program's code page 932 strings. Devices are refused as files that cannot
+// be opened or created, whatever their name ("CON", "NUL", "COM1.jpg",
+// "\\.\..."), before anything is read from or written to them.
+#include "platform/win32/WindowsApi.h"
+
+#include <memory>
+
+#include "platform/sysutils/Exceptions.h"
+#include "platform/sysutils/FileSystem.h"
+#include "platform/win32/WideText.h"
+
+namespace {
+
+struct CloseHandleDeleter {
+  void operator()(HANDLE h) const {
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+};
+using Handle = std::unique_ptr<void, CloseHandleDeleter>;
+
+// The device namespace, where no picture or puzzle lives.
+bool IsDevicePath(const std::string& path) { return path.rfind("\\\\.\\", 0) == 0; }
+
+// A handle of a file on a disk; a console, a pipe or another device is not.
+bool IsDiskFile(HANDLE h) {
+  if (GetFileType(h) != FILE_TYPE_DISK) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  return GetFileInformationByHandle(h, &info) && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+class Win32FileSystem final : public FileSystem {
+ public:
+  bool CreateDir(const std::string& path) override {
+    if (path.empty() || IsDevicePath(path)) return false;
+    return CreateDirectoryW(WideFromAnsi(path).c_str(), nullptr) != 0;
+  }
+
+  void WriteNewFile(const std::string& path, std::string_view bytes) override {
+    if (IsDevicePath(path)) throw EFCreateError(path);
+    // CREATE_NEW: whatever is there stays; a link is the name's own entry.
+    Handle h(CreateFileW(WideFromAnsi(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (h.get() == INVALID_HANDLE_VALUE || !IsDiskFile(h.get())) throw EFCreateError(path);
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 30));
+      DWORD written = 0;
+      if (!::WriteFile(h.get(), bytes.data() + done, chunk, &written, nullptr) || written == 0) throw EWriteError();
+      done += written;
+    }
+    if (!CloseHandle(h.release())) throw EWriteError();
+  }
+
+  std::string ReadFile(const std::string& path, size_t max_bytes) override {
+    if (IsDevicePath(path)) throw EFOpenError(path);
+    Handle h(CreateFileW(WideFromAnsi(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (h.get() == INVALID_HANDLE_VALUE || !IsDiskFile(h.get())) throw EFOpenError(path);
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(h.get(), &size)) throw EReadError();
+    if (static_cast<unsigned long long>(size.QuadPart) > max_bytes)
+      throw EOutOfResources(Ansi("ファイル ") + PathForMessage(path) + Ansi(" は大きすぎて読み込めません"));
+    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 30));
+      DWORD read = 0;
+      if (!::ReadFile(h.get(), bytes.data() + done, chunk, &read, nullptr)) throw EReadError();
+      if (read == 0) break;  // the file shrank while we read it
+      done += read;
+    }
+    bytes.resize(done);
+    return bytes;
+  }
+};
+
+}  // namespace
+
+FileSystem& FileSystem::Real() {
+  static Win32FileSystem fs;
+  return fs;
+}

@@ -1,0 +1,103 @@
+#include "platform/win32/Win32UserInterface.h"
+
+
+#include <vector>
+
+#include "platform/controls/Dialogs.h"
+#include "platform/controls/TForm.h"
+#include "platform/win32/FormWindow.h"
+#include "platform/win32/WideText.h"
+
+std::wstring Win32UserInterface::Filter(const AnsiString& filter) {
+  std::wstring out = WideFromAnsi(filter);
+  for (wchar_t& c : out)
+    if (c == L'|') c = L'\0';
+  out += L'\0';
+  out += L'\0';
+  return out;
+}
+
+HWND Win32UserInterface::ActiveWindow() const {
+  HWND active = GetActiveWindow();
+  if (active && WindowOf(active)) return active;
+  return windows_.empty() ? nullptr : windows_.begin()->second->Handle();
+}
+
+FormWindow* Win32UserInterface::WindowOf(HWND hwnd) const {
+  HWND root = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
+  for (const auto& [form, window] : windows_)
+    if (window->Handle() == root) return window;
+  return nullptr;
+}
+
+// No default extension, no question before an existing file is chosen, the
+// chosen file need not exist, and the last path chosen is shown again.
+bool Win32UserInterface::RunFileDialog(bool save, const AnsiString& filter, std::string& file_name) {
+  std::vector<wchar_t> buffer(32768, L'\0');
+  const std::wstring last = WideFromAnsi(file_name);
+  std::copy_n(last.begin(), std::min(last.size(), buffer.size() - 1), buffer.begin());
+  const std::wstring filters = Filter(filter);
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = ActiveWindow();
+  ofn.lpstrFilter = filters.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = buffer.data();
+  ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+  const BOOL chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+  if (!chosen) return false;
+  file_name = AnsiFromWide(buffer.data());
+  return true;
+}
+
+bool Win32UserInterface::ExecuteSaveDialog(TSaveDialog& dialog) {
+  return RunFileDialog(true, dialog.Filter, dialog.FileName);
+}
+
+bool Win32UserInterface::ExecuteOpenDialog(TOpenDialog& dialog) {
+  return RunFileDialog(false, dialog.Filter, dialog.FileName);
+}
+
+void Win32UserInterface::ShowMessage(const AnsiString& title, const AnsiString& text) {
+  // Centred on the screen, no icon; every window of the program waits.
+  MessageBoxW(nullptr, WideFromAnsi(text).c_str(), WideFromAnsi(title).c_str(), MB_OK | MB_TASKMODAL);
+}
+
+void Win32UserInterface::ShowErrorBox(const AnsiString& title, const AnsiString& text) {
+  MessageBoxW(ActiveWindow(), WideFromAnsi(text).c_str(), WideFromAnsi(title).c_str(), MB_OK | MB_ICONERROR);
+}
+
+void Win32UserInterface::CloseForm(TForm& form) {
+  if (auto it = windows_.find(&form); it != windows_.end()) PostMessageW(it->second->Handle(), WM_CLOSE, 0, 0);
+}
+
+void Win32UserInterface::ShowModal(TForm& form) {
+  HWND owner = ActiveWindow();
+  FormWindow window(form, *this, font_pixel_height_, owner);
+  if (owner) EnableWindow(owner, FALSE);
+  window.Show();
+  RunMessages([&] { return window.Closed(); });
+  if (owner) {
+    EnableWindow(owner, TRUE);
+    SetActiveWindow(owner);
+  }
+}
+
+void Win32UserInterface::RunMessages(const std::function<bool()>& done) {
+  MSG msg;
+  while (!done()) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // for the loops outside this one
+      return;
+    }
+    if (got < 0) return;
+    if (FormWindow* window = WindowOf(msg.hwnd)) {
+      if (window->HandleKey(msg)) continue;
+      if (IsDialogMessageW(window->Handle(), &msg)) continue;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
