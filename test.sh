@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything into build/ (installing missing packages first) and runs
 # every test: the C++ suites through ctest, the installed layout and the
-# Debian package, the same suites built with AddressSanitizer and UBSan into
-# build-asan/, then the browser suite.
+# Debian package, the Windows programs under wine (build-windows/), the same
+# suites built with AddressSanitizer and UBSan into build-asan/, then the
+# browser suite.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh --tests
@@ -10,6 +11,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARINE_TESTS=ON >/dev
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 tests/packaging/check_package.sh build
+
+# Windows: cross-built with mingw-w64, run under wine.
+scripts/build-windows.sh
+tests/windows/run.sh build-windows build
 
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSARINE_TESTS=ON -DTESSARINE_BENCH=OFF \

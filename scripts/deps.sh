@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
 #   scripts/deps.sh          what the program needs to build and run
-#   scripts/deps.sh --tests  also what the tests need
+#   scripts/deps.sh --tests    also what the tests need, the Windows and
+#                              browser builds included
+#   scripts/deps.sh --windows  what the Windows build needs
 set -euo pipefail
+
+windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools nasm libz-mingw-w64-dev nsis dpkg-dev git)
 
 packages=(
   build-essential cmake pkg-config
   libjpeg62-turbo-dev libpng-dev libwebp-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   qt6-base-dev libgl-dev qt6-translations-l10n
 )
-if [[ "${1:-}" == "--tests" ]]; then
+if [[ "${1:-}" == "--windows" ]]; then
+  packages+=("${windows[@]}")
+elif [[ "${1:-}" == "--tests" ]]; then
+  packages+=("${windows[@]}" wine wine64 locales xclip clang libclang-rt-14-dev)
   packages+=(googletest libgtest-dev libbenchmark-dev libjpeg-turbo-progs netpbm xvfb xauth chromium
     openbox xdotool x11-utils imagemagick
     dpkg-dev file lintian desktop-file-utils appstream)

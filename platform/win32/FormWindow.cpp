@@ -391,6 +391,19 @@ LRESULT FormWindow::OnFrame(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
       if (!paths.empty()) form_.DropFiles(paths);
       return 0;
     }
+    case WM_ACTIVATE:
+      // The focus comes back to the control that had it, as in a dialog.
+      if (LOWORD(wp) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(hwnd, focus)) saved_focus_ = focus;
+      } else if (saved_focus_ && IsWindow(saved_focus_) && IsWindowEnabled(saved_focus_)) {
+        SetFocus(saved_focus_);
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+      if (saved_focus_ && IsWindow(saved_focus_)) SetFocus(saved_focus_);
+      return 0;
     case WM_DPICHANGED:
       OnDpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
       return 0;

@@ -66,4 +66,5 @@ class FormWindow {
   std::map<int, TControl*> ids_;
   std::vector<std::unique_ptr<ControlPeer>> peers_;
   HWND first_focus_ = nullptr;
+  HWND saved_focus_ = nullptr;  // while another window is active
 };

@@ -1,0 +1,266 @@
+#!/usr/bin/env bash
+# The Windows programs under wine, in a wine prefix of their own made under a
+# Japanese locale, with IPA Gothic standing in for ＭＳ ゴシック and
+# ＭＳ Ｐゴシック (FontSubstitutes, in this prefix only):
+#   - tessarine-export.exe writes byte for byte what the Linux exporter
+#     writes, for the blank canvas, pictures of every format with and
+#     without fitting, the classic and the modern page; with text the stamp
+#     darkens the same tiles as much; refusals give exit 1 and the same
+#     message, and names code page 932 cannot hold are refused, nothing
+#     written;
+#   - tessarine.exe opens with its title and designed client size on Xvfb,
+#     takes typed text, exports through Windows' save dialog, and ends with
+#     status 0 from 終　　了;
+#   - the installer installs silently for the user, with a Start-menu entry
+#     and an uninstaller that removes it all.
+#   tests/windows/run.sh BUILD_WINDOWS BUILD_LINUX
+set -euo pipefail
+win=$(realpath "$1")
+lin=$(realpath "$2")
+work=$(mktemp -d /tmp/tessarine-wine-XXXXXX)
+pids=()
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+ok() { echo "ok: $*"; }
+# Waits up to $1 tenths of a second for a command to succeed.
+wait_for() {
+  local tenths=$1
+  shift
+  for _ in $(seq "$tenths"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+
+# The X server every wine program of this run shows its windows on.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
+
+# A Japanese locale of our own (the system's stay as they are) and the prefix.
+mkdir -p "$work/locale"
+localedef -i ja_JP -f UTF-8 "$work/locale/ja_JP.UTF-8" 2>/dev/null || true
+export LOCPATH=$work/locale
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 2>/dev/null  # (bash itself cannot see the new locale)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+mkdir -p "$WINEPREFIX"
+wineserver -p  # one server for every run below: a cold start of wine costs seconds
+wineboot -i >/dev/null 2>&1
+python3 - "$work/fonts.reg" <<'EOF'
+import sys
+text = '''Windows Registry Editor Version 5.00
+
+[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]
+"ＭＳ Ｐゴシック"="IPAPGothic"
+"ＭＳ ゴシック"="IPAGothic"
+'''
+with open(sys.argv[1], 'wb') as f:
+    f.write('\ufeff'.encode('utf-16-le') + text.replace('\n', '\r\n').encode('utf-16-le'))
+EOF
+wine regedit /S "$(winepath -w "$work/fonts.reg")" 2>/dev/null
+winpath() { winepath -w "$1" 2>/dev/null; }
+
+# ---- The exporter ----------------------------------------------------------
+pictures=$work/pictures
+mkdir -p "$pictures"
+convert -size 640x480 -seed 7 plasma:tomato-steelblue -quality 92 "$pictures/photo.jpg"
+convert "$pictures/photo.jpg" "$pictures/photo.png"
+convert "$pictures/photo.jpg" -define webp:lossless=true "$pictures/photo.webp"
+convert "$pictures/photo.jpg" "BMP3:$pictures/photo.bmp"
+echo "no picture at all" >"$pictures/damaged.jpg"
+
+# Runs both exporters with the same options; the output is quiz.htm in
+# win/CASE and lin/CASE. Leaves their statuses and first message lines.
+both() {
+  local name=$1
+  shift
+  local args=() wargs=()
+  for a in "$@"; do
+    if [[ $a == @* ]]; then
+      args+=("$pictures/${a#@}")
+      wargs+=("$(winpath "$pictures/${a#@}")")
+    else
+      args+=("$a")
+      wargs+=("$a")
+    fi
+  done
+  mkdir -p "$work/win/$name" "$work/lin/$name"
+  set +e
+  wine "$win/tessarine-export.exe" "${wargs[@]}" "$(winpath "$work/win/$name")\\quiz.htm" 2>"$work/win/$name.err"
+  win_status=$?
+  "$lin/tessarine-export" "${args[@]}" "$work/lin/$name/quiz.htm" 2>"$work/lin/$name.err"
+  lin_status=$?
+  set -e
+  win_message=$(head -n 1 "$work/win/$name.err" | tr -d '\r')
+  lin_message=$(head -n 1 "$work/lin/$name.err")
+}
+
+for case in "blank|" "jpeg|--picture @photo.jpg" "jpeg-fit|--picture @photo.jpg --fit" "png|--picture @photo.png" \
+  "png-fit|--picture @photo.png --fit" "webp|--picture @photo.webp" "webp-fit|--picture @photo.webp --fit" \
+  "bmp|--picture @photo.bmp" "bmp-fit|--picture @photo.bmp --fit" \
+  "modern5|--page modern --grid 5 --picture @photo.jpg --fit" "modern5-numbers|--page modern --grid 5 --numbers"; do
+  name=${case%%|*}
+  read -r -a options <<<"${case#*|}"
+  both "$name" "${options[@]}"
+  if [[ $win_status -ne 0 || $lin_status -ne 0 ]]; then
+    fail "$name: exit $win_status (Windows) and $lin_status (Linux): $win_message / $lin_message"
+  elif ! diff -r "$work/win/$name/quiz" "$work/lin/$name/quiz" >/dev/null; then
+    fail "$name: the files differ: $(diff -rq "$work/win/$name/quiz" "$work/lin/$name/quiz" | head -n 3)"
+  else
+    ok "$name: $(ls "$work/win/$name/quiz" | wc -l) files, byte for byte the Linux exporter's"
+  fi
+done
+
+# With text the stamp is drawn by GDI on Windows: the same tiles are as dark.
+darkness() { convert "$1" -colorspace gray -threshold 50% -format '%[fx:1-mean]' info:; }
+for case in "text|--text 春夏秋冬" "text-picture|--picture @photo.bmp --text AB春" \
+  "text-modern5|--page modern --grid 5 --text 春夏秋冬"; do
+  name=${case%%|*}
+  read -r -a options <<<"${case#*|}"
+  both "$name" "${options[@]}"
+  if [[ $win_status -ne 0 || $lin_status -ne 0 ]]; then
+    fail "$name: exit $win_status and $lin_status: $win_message / $lin_message"
+    continue
+  fi
+  worst=0
+  for tile in "$work/lin/$name/quiz/"quiz*.jpg; do
+    base=$(basename "$tile")
+    d=$(awk -v a="$(darkness "$tile")" -v b="$(darkness "$work/win/$name/quiz/$base")" \
+      'BEGIN { d = a - b; if (d < 0) d = -d; print d }')
+    worst=$(awk -v a="$worst" -v b="$d" 'BEGIN { print (b > a) ? b : a }')
+  done
+  if awk -v w="$worst" 'BEGIN { exit !(w <= 0.03) }'; then
+    ok "$name: dark pixels per tile within $worst of Linux"
+  else
+    fail "$name: a tile's dark pixels differ by $worst from Linux"
+  fi
+  cmp -s "$work/win/$name/quiz/quiz.htm" "$work/lin/$name/quiz/quiz.htm" || fail "$name: the pages differ"
+done
+
+# Refusals: the same status and message on both.
+both damaged --picture @damaged.jpg
+[[ $win_status -eq 1 && $lin_status -eq 1 && $win_message == "$lin_message" && -n $win_message ]] &&
+  ok "damaged picture: exit 1, \"$win_message\"" ||
+  fail "damaged picture: $win_status \"$win_message\", Linux $lin_status \"$lin_message\""
+both existing
+both existing
+[[ $win_status -eq 1 && $lin_status -eq 1 && $win_message == "ファイル名を変更して保存してください" &&
+  $win_message == "$lin_message" ]] && ok "existing folder: exit 1, \"$win_message\"" ||
+  fail "existing folder: $win_status \"$win_message\", Linux $lin_status \"$lin_message\""
+mkdir -p "$work/win/reserved"
+for name in CON.htm NUL.htm 한글.htm 😀.htm; do
+  set +e
+  wine "$win/tessarine-export.exe" "$(winpath "$work/win/reserved")\\$name" 2>"$work/win/reserved.err"
+  status=$?
+  set -e
+  message=$(head -n 1 "$work/win/reserved.err" | tr -d '\r')
+  if [[ $status -eq 1 && $message == "ファイル名を変更して保存してください" && -z $(ls -A "$work/win/reserved") ]]; then
+    ok "$name: refused with the folder message, nothing written"
+  else
+    fail "$name: exit $status, \"$message\", written: $(ls -A "$work/win/reserved")"
+  fi
+done
+set +e
+wine "$win/tessarine-export.exe" --picture 'NUL.jpg' "$(winpath "$work/win")\\nul-picture.htm" 2>"$work/win/nul.err"
+status=$?
+set -e
+message=$(head -n 1 "$work/win/nul.err" | tr -d '\r')
+[[ $status -eq 1 && $message == "ファイル NUL.jpg は開けません." ]] && ok "a device as a picture: \"$message\"" ||
+  fail "a device as a picture: exit $status, \"$message\""
+
+# ---- The window -----------------------------------------------------------
+(
+  set +e
+  wine "$win/tessarine.exe" >/dev/null 2>&1
+  echo $? >"$work/window-status"
+) &
+wid=""
+wait_for 300 xdotool search --name '^Tessarine Ver\.1\.00$' && wid=$(xdotool search --name '^Tessarine Ver\.1\.00$' | head -n 1)
+if [[ -z $wid ]]; then
+  fail "the window did not open with the title \"Tessarine Ver.1.00\""
+else
+  ok "the window is titled \"Tessarine Ver.1.00\""
+  geometry() {
+    xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
+  }
+  # Windows' classic frame at 96 dpi: borders of 4, a caption of 19.
+  [[ $(geometry) == "199 127 500 371" ]] && ok "designed place and client size: $(geometry)" ||
+    fail "client area at $(geometry), not 199 127 500 371"
+  canvas_mean() {
+    import -window root -crop 360x360+200+128 "$work/canvas.png" 2>/dev/null
+    convert "$work/canvas.png" -colorspace gray -format '%[fx:mean]' info:
+  }
+  wait_for 50 sh -c "[ \"\$(import -window root -crop 360x360+200+128 png:- 2>/dev/null | convert png:- -colorspace gray -format '%[fx:mean]' info:)\" = 1 ]" ||
+    fail "the canvas is not blank at start"
+  xdotool windowfocus "$wid"
+  printf '春夏秋冬' | xclip -selection clipboard
+  xdotool key ctrl+v
+  wait_for 50 awk -v m="$(canvas_mean)" 'BEGIN { exit !(m < 0.9) }'
+  mean=$(canvas_mean)
+  awk -v m="$mean" 'BEGIN { exit !(m < 0.9) }' && ok "typed text is stamped (canvas mean $mean)" ||
+    fail "typed text did not reach the canvas (mean $mean)"
+  # Tab to 分　割　保　存, Return: Windows' save dialog takes a Z: path.
+  xdotool key Tab Return
+  if wait_for 100 xdotool search --name '^名前を付けて保存$'; then
+    ok "Return on 分　割　保　存 opens the Japanese save dialog"
+    dialog=$(xdotool search --name '^名前を付けて保存$' | head -n 1)
+    xdotool windowfocus "$dialog"
+    mkdir -p "$work/window"
+    printf '%s' "$(winpath "$work/window")\\mado.htm" | xclip -selection clipboard
+    xdotool key ctrl+v
+    sleep 0.5
+    xdotool key Return
+    if wait_for 200 sh -c "[ \$(ls '$work/window/mado' 2>/dev/null | wc -l) -eq 18 ]"; then
+      ok "the export wrote its 18 files"
+      wait_for 50 sh -c "! xdotool search --name '^名前を付けて保存$'"
+      sleep 1
+      xdotool windowfocus "$wid"
+      # From 分　割　保　存, two Tabs to 終　　了, Return.
+      xdotool key --delay 300 Tab Tab Return
+      wait_for 100 test -s "$work/window-status" || fail "終　　了 did not end the program"
+      [[ -s $work/window-status ]] && { [[ $(cat "$work/window-status") == 0 ]] && ok "終　　了 ends the program with status 0" ||
+        fail "the program ended with status $(cat "$work/window-status")"; }
+    else
+      fail "the export through the save dialog wrote $(ls "$work/window/mado" 2>/dev/null | wc -l) files"
+    fi
+  else
+    fail "Return on 分　割　保　存: no save dialog"
+  fi
+fi
+
+# ---- The installer ---------------------------------------------------------
+setup=$(ls "$win"/tessarine-*-setup.exe | head -n 1)
+wine "$setup" /S 2>/dev/null
+appdata_local=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')")
+appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')")
+installed=$appdata_local/Programs/Tessarine
+shortcut="$appdata/Microsoft/Windows/Start Menu/Programs/Tessarine.lnk"
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tessarine'
+expected="LICENSE.txt README.txt tessarine-export.exe tessarine.exe uninstall.exe"
+[[ $(ls "$installed" 2>/dev/null | tr '\n' ' ') == "$expected " ]] && ok "installed for the user: $expected" ||
+  fail "installed: $(ls "$installed" 2>/dev/null | tr '\n' ' ')"
+[[ -f $shortcut ]] && ok "the Start-menu entry is there" || fail "no Start-menu entry at $shortcut"
+wine reg query "$key" /v QuietUninstallString 2>/dev/null | grep -q 'uninstall.exe" /S' &&
+  ok "the uninstaller is registered with Windows" || fail "no uninstaller registered under $key"
+wine "$installed/tessarine-export.exe" --help 2>/dev/null | grep -q '^usage: tessarine-export' &&
+  ok "the installed exporter runs" || fail "the installed exporter does not run"
+wine "$installed/uninstall.exe" /S 2>/dev/null
+# The uninstaller goes on from a copy of itself in the temporary folder.
+wait_for 300 sh -c "! [ -e '$installed' ]" && ok "the uninstaller removed every file" ||
+  fail "left after uninstalling: $(ls "$installed" 2>/dev/null | tr '\n' ' ')"
+[[ ! -e $shortcut ]] || fail "the Start-menu entry stayed"
+wine reg query "$key" >/dev/null 2>&1 && fail "the uninstaller's registration stayed" || true
+
+if ((failures)); then
+  echo "$failures Windows check(s) failed" >&2
+  exit 1
+fi
+echo "all Windows checks passed"
