@@ -7,6 +7,7 @@
 #include "platform/controls/Choices.h"
 #include "platform/controls/TImage.h"
 #include "platform/controls/TMemo.h"
+#include "platform/graphics/Screen.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/win32/ControlWindows.h"
 #include "platform/win32/WideText.h"
@@ -342,11 +343,28 @@ void FormWindow::OnCommand(int id, int code, HWND child) {
 }
 
 void FormWindow::OnDpiChanged(int dpi, const RECT& suggested) {
-  // The controls keep their place in the form's own units; their windows
-  // and the font follow the monitor's resolution.
-  (void)dpi;
+  // The controls keep their place in the form's own units (the layout made
+  // for the resolution at start); their windows and the font follow the
+  // monitor the window is on now, as Windows suggests.
+  const int start_dpi = ScreenPixelsPerInch();
+  auto scale = [&](int v) { return MulDiv(v, dpi, start_dpi); };
+  HFONT font = CreateFontW(-scale(font_pixel_height_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                           WideFromAnsi(form_.Font.Name).c_str());
+  int right = 0, bottom = 0;
+  for (auto& [control, hwnd] : windows_) {
+    const int left = scale(control->Left), top = scale(control->Top);
+    const int width = scale(control->Left + control->Width) - left, height = scale(control->Top + control->Height) - top;
+    MoveWindow(hwnd, left, top, width, height, TRUE);
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (control->Parent == &form_) right = std::max(right, left + width), bottom = std::max(bottom, top + height);
+  }
+  DeleteObject(font_);
+  font_ = font;
+  content_size_ = {right, bottom};
   SetWindowPos(frame_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  Layout();
 }
 
 LRESULT CALLBACK FormWindow::FrameProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {

@@ -57,7 +57,6 @@ class FormWindow {
   HWND content_ = nullptr;
   HFONT font_ = nullptr;
   int font_pixel_height_;
-  int dpi_scale_num_ = 1, dpi_scale_den_ = 1;  // since creation
   SIZE content_size_{};
   POINT scroll_{};
   bool closed_ = false;
