@@ -30,6 +30,8 @@ if(TESSARINE_THIRD_PARTY)
   tessarine_static_dependency(webp libwebp.a Threads::Threads)
   if(EXISTS ${TESSARINE_THIRD_PARTY}/lib/libfreetype.a)
     tessarine_static_dependency(freetype libfreetype.a dep::zlib)
+    set_property(TARGET dep::freetype APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
+                 ${TESSARINE_THIRD_PARTY}/include/freetype2)
   endif()
 else()
   find_package(PkgConfig REQUIRED)

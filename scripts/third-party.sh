@@ -160,7 +160,11 @@ for name in "${packages[@]}"; do
       ;;
     freetype)
       # With zlib required, FreeType uses ours instead of its own copy, which
-      # would clash with it at the link.
+      # would clash with it at the link. FreeType flattens curves one way
+      # where SSE2 is there (x86-64, the desktop builds) and another
+      # elsewhere: WebAssembly's SIMD stands in for SSE2, so that glyphs come
+      # out the same to the last pixel.
+      [[ $target == wasm ]] && cflags="$cflags -msimd128 -msse2"
       cmake_build freetype -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON "${zlib_args[@]}"
       ;;

@@ -7,7 +7,7 @@
 
 #include "platform/controls/TApplication.h"
 #include "platform/sysutils/CommandLine.h"
-#include "tools/HeadlessInterface.h"
+#include "platform/controls/HeadlessInterface.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -104,14 +104,15 @@ int main(int argc, char** argv) {
     form.Button4.Click();
     // The guarded load empties the canvas, without a message, for a file
     // that is no valid bitmap; here that is a picture that cannot be used.
-    if (!ui.reported && form.Image1.Picture.Empty()) ui.Report(Ansi("ビットマップイメージが不正です"));
-    if (fit && !ui.reported) form.MenuFit.Click();
+    if (ui.messages.empty() && form.Image1.Picture.Empty()) ui.messages.push_back(Ansi("ビットマップイメージが不正です"));
+    if (fit && ui.messages.empty()) form.MenuFit.Click();
   }
-  if (has_text && !ui.reported) form.Edit1.SetTextByUser(Utf8ToAnsi(text));
-  if (!ui.reported) {
+  if (has_text && ui.messages.empty()) form.Edit1.SetTextByUser(Utf8ToAnsi(text));
+  if (ui.messages.empty()) {
     ui.save_answer = output;
     form.Button1.Click();
   }
   Application().SetUserInterface(nullptr);
-  return ui.reported ? 1 : 0;
+  for (const AnsiString& message : ui.messages) std::fprintf(stderr, "%s\n", AnsiToUtf8(message).c_str());
+  return ui.messages.empty() ? 0 : 1;
 }

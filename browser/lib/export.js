@@ -8,14 +8,17 @@ import { fileURLToPath } from 'node:url';
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const exporter = process.env.TESSARINE_EXPORT ?? path.join(root, 'build/tessarine-export');
 export const fixtures = path.join(root, 'tests/fixtures');
+export const site = process.env.TESSARINE_SITE ?? path.join(root, 'build-web');
 
 export function workFolder() {
   return mkdtempSync(path.join(tmpdir(), 'tessarine-browser-'));
 }
 
-// Exports a puzzle named `name` into `folder`, with more options for the
-// exporter if given; returns the export folder.
+// Exports a puzzle named `name` into `folder`, with TEXT typed (none when
+// null) and more options for the exporter if given; returns the export
+// folder.
 export function exportPuzzle(folder, name, text = '春夏秋冬', options = []) {
-  execFileSync(exporter, [...options, '--text', text, path.join(folder, `${name}.htm`)], { stdio: 'pipe' });
+  const typed = text === null ? [] : ['--text', text];
+  execFileSync(exporter, [...options, ...typed, path.join(folder, `${name}.htm`)], { stdio: 'pipe' });
   return path.join(folder, name);
 }

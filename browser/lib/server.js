@@ -1,16 +1,22 @@
-// A small static file server on 127.0.0.1 for the exported folders. Pages go
-// out as text/html with no charset, as a plain web server sends them.
+// A small static file server on 127.0.0.1 for the exported folders and the
+// maker's site. Pages go out as text/html with no charset, as a plain web
+// server sends them.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 
-const types = { '.htm': 'text/html', '.html': 'text/html', '.jpg': 'image/jpeg' };
+const types = {
+  '.htm': 'text/html', '.html': 'text/html', '.jpg': 'image/jpeg', '.png': 'image/png', '.js': 'text/javascript',
+  '.css': 'text/css', '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.ttf': 'font/ttf',
+  '.txt': 'text/plain; charset=utf-8',
+};
 
 export async function serve(root) {
   const server = createServer(async (request, response) => {
     try {
       const pathname = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-      const file = path.resolve(root, '.' + pathname);
+      // A folder's address serves its index.html, as static servers do.
+      const file = path.resolve(root, '.' + pathname + (pathname.endsWith('/') ? 'index.html' : ''));
       if (!file.startsWith(path.resolve(root) + path.sep)) throw new Error('outside');
       const body = await readFile(file);
       response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });

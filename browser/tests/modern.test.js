@@ -9,7 +9,8 @@ import path from 'node:path';
 import { seededPage } from '../lib/browser.js';
 import { exportPuzzle } from '../lib/export.js';
 import { startSuite } from '../lib/suite.js';
-import { reachableGrid, solveGrid } from '../lib/solver.js';
+import { modernState, solveModernWithKeys } from '../lib/play.js';
+import { reachableGrid } from '../lib/solver.js';
 
 const grids = [3, 4, 5, 6];
 const names = ["it's", '表', 'a#b', 'a:b'];
@@ -37,7 +38,7 @@ async function open(n, name, via, { seed = 1, device = phone } = {}) {
   return session;
 }
 
-const state = async (page) => (await page.locator('#board').getAttribute('data-state')).split(',').map(Number);
+const state = modernState;
 const solvedState = (n) => Array.from({ length: n * n }, (_, i) => i + 1);
 
 test('every grid and name: read as UTF-8, every picture shown, the phone width filled, nothing fetched from elsewhere', async () => {
@@ -115,26 +116,15 @@ test('start shuffles solvably, never solved; one tap moves every tile up to the 
 });
 
 test('3 x 3 and 4 x 4 are solved with the arrow keys to the congratulation', async () => {
-  const keys = (gap, cell, n) => ({ [gap + 1]: 'ArrowLeft', [gap - 1]: 'ArrowRight', [gap + n]: 'ArrowUp', [gap - n]: 'ArrowDown' })[cell];
   for (const n of [3, 4]) {
     for (const via of ['file', 'http']) {
       const what = `${n} x ${n} via ${via}`;
       const { page, close } = await open(n, '表', via, { seed: 5 });
-      await page.click('#start');
-      assert.equal(await page.evaluate(() => document.activeElement.id), 'board', `${what}: the board has no focus`);
-      let board = await state(page);
-      const moves = solveGrid(board, n);
-      let gap = board.indexOf(0);
-      for (const cell of moves) {
-        await page.keyboard.press(keys(gap, cell, n));
-        gap = cell;
-      }
-      board = await state(page);
-      assert.deepEqual(board, solvedState(n), what);
+      const moves = await solveModernWithKeys(page, n, what);
       assert.ok(await page.locator(`[data-tile="${n * n}"]`).isVisible(), `${what}: the gap's tile is missing`);
       const message = await page.locator('#message').innerText();
       assert.ok(message.startsWith('おめでとう。完成しました。'), `${what}: ${message}`);
-      assert.ok(message.includes(`${moves.length} 手`), `${what}: ${message}`);
+      assert.ok(message.includes(`${moves} 手`), `${what}: ${message}`);
       await close();
     }
   }

@@ -5,10 +5,10 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 
-import { seededPage } from '../lib/browser.js';
+import { classicBoard, clickCell, openClassic, solveClassicByClicks } from '../lib/play.js';
 import { exportPuzzle, fixtures } from '../lib/export.js';
 import { startSuite } from '../lib/suite.js';
-import { reachable, solve } from '../lib/solver.js';
+import { reachable } from '../lib/solver.js';
 
 const names = ['quiz', 'my quiz', '表', "it's", 'a#b', 'a:b', '50%20off', '100%', 'ü', '😀', 'ｼｬｼﾝﾉﾊﾟｽﾞﾙ', 'ｼｬｼﾝﾉﾊﾟｽﾞﾙ表'];
 const ordinary = { quiz: 'page-quiz.htm', 'my quiz': 'page-my-quiz.htm', 表: 'page-hyo.htm' };
@@ -25,23 +25,10 @@ after(() => suite?.close());
 
 const pageUrl = (name, via) => suite.url(path.join(name, `${name}.htm`), via);
 
-async function open(name, via, seed = 1) {
-  const session = await seededPage(suite.browser, seed);
-  await session.page.goto(pageUrl(name, via), { waitUntil: 'load' });
-  // Clicks run Change through javascript: links, which the browser runs
-  // later; counting finished calls lets each click wait for its own.
-  await session.page.evaluate(() => {
-    const change = Change;
-    window.changesDone = 0;
-    window.Change = (n) => {
-      change(n);
-      window.changesDone++;
-    };
-  });
-  return session;
-}
-
-const board = (page) => page.evaluate(() => Array.from({ length: 17 }, (_, c) => (c === 0 ? null : Sikaku[c])));
+const open = (name, via, seed = 1) => openClassic(suite.browser, pageUrl(name, via), seed);
+const board = classicBoard;
+const click = clickCell;
+const solveByClicks = solveClassicByClicks;
 const shownTiles = (page) =>
   page.evaluate(() =>
     Array.from({ length: 16 }, (_, i) => {
@@ -49,36 +36,12 @@ const shownTiles = (page) =>
       return Number(src.match(/(\d+)\.jpg$/)[1]);
     }));
 const buttonLabel = (page) => page.evaluate(() => document.box.swich.value);
-// Clicks the centre of cell `cell`'s picture as a mouse would (the board never
-// moves, so its places are measured once per page).
-const places = new WeakMap();
-async function click(page, cell) {
-  if (!places.has(page)) {
-    const boxes = [];
-    for (let c = 1; c <= 16; c++) boxes[c] = await page.locator(`img[name="Jpg${c}"]`).boundingBox();
-    places.set(page, boxes);
-  }
-  const box = places.get(page)[cell];
-  const done = await page.evaluate(() => window.changesDone);
-  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
-  await page.waitForFunction((before) => window.changesDone > before, done, { polling: 5 });
-}
 
 async function allPicturesLoaded(page) {
   return page.evaluate(async () => {
     await Promise.all(Array.from(document.images, (img) => img.decode().catch(() => {})));
     return Array.from(document.images).every((img) => img.complete && img.naturalWidth === 90);
   });
-}
-
-// Solves the running board by clicks only and checks each click moved one tile.
-async function solveByClicks(page, what = "") {
-  const moves = solve(await board(page));
-  for (const cell of moves) await click(page, cell);
-  const solved = await board(page);
-  for (let c = 1; c <= 15; c++) assert.equal(solved[c], c, `${what}: ${solved}`);
-  assert.equal(solved[16], 0);
-  return moves.length;
 }
 
 test('the page is read as Shift_JIS and shows its texts and all sixteen pictures', async () => {

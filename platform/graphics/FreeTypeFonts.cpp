@@ -43,8 +43,13 @@ void* FreeTypeFonts::Face(const AnsiString& name) {
   }
   FT_Face face = nullptr;
   const FaceFile file = Locate(name);
-  if (file.path.empty() || FT_New_Face(static_cast<FT_Library>(library_), file.path.c_str(), file.index, &face) != 0)
-    face = nullptr;
+  auto library = static_cast<FT_Library>(library_);
+  const FT_Error error =
+      !file.bytes.empty() ? FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(file.bytes.data()),
+                                               static_cast<FT_Long>(file.bytes.size()), file.index, &face)
+      : !file.path.empty() ? FT_New_Face(library, file.path.c_str(), file.index, &face)
+                           : 1;
+  if (error != 0) face = nullptr;
   faces_[name] = face;
   return face;
 }

@@ -4,16 +4,19 @@
 // font name's face file lies is left to the platform (Locate).
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/graphics/FontEngine.h"
 
 class FreeTypeFonts : public FontEngine {
  public:
-  // A face: its file, its index in the file, its family name.
+  // A face: its file (or, where there are no files, its bytes), its index
+  // in the file, its family name.
   struct FaceFile {
     std::string path;
     int index = 0;
     std::string family;
+    std::string_view bytes;
   };
 
   ~FreeTypeFonts() override;
@@ -23,7 +26,7 @@ class FreeTypeFonts : public FontEngine {
   void Render(TBitmap& bitmap, int x, int y, const TextLayout& layout, TColor color, const TRect& clip) override;
 
  protected:
-  // The face file for a font name; an empty path when there is none.
+  // The face file for a font name; no path and no bytes when there is none.
   virtual FaceFile Locate(const AnsiString& name) = 0;
 
  private:

@@ -34,6 +34,13 @@ void TPicture::SetBitmap(std::unique_ptr<TBitmap> bitmap) {
   Changed();
 }
 
+std::unique_ptr<TBitmap> TPicture::TakeBitmap() {
+  std::unique_ptr<TBitmap> bitmap = std::move(bitmap_);
+  if (bitmap) bitmap->Canvas().OnChange = nullptr;
+  Changed();
+  return bitmap;
+}
+
 void TPicture::SetJpeg(std::unique_ptr<TJPEGImage> jpeg) {
   bitmap_.reset();
   jpeg_ = std::move(jpeg);

@@ -28,6 +28,8 @@ class TPicture {
   void LoadFromFile(const std::string& path);
 
   void SetBitmap(std::unique_ptr<TBitmap> bitmap);
+  // Hands the bitmap over; the picture is empty afterwards.
+  std::unique_ptr<TBitmap> TakeBitmap();
   void SetJpeg(std::unique_ptr<TJPEGImage> jpeg);
   void Clear();
 

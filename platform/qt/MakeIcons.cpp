@@ -1,8 +1,9 @@
 // Writes the program's icon as PNG files for the desktop's icon theme,
 // THEME/<size>x<size>/apps/tessarine.png at every installed size (THEME is
 // emptied first, so that no size from an earlier build stays), and as the
-// Windows icon file ICO (one PNG image per size).
-//   tessarine-icons THEME ICO
+// Windows icon file ICO (one PNG image per size); with WEB, also the web
+// app's icons WEB/icon-192.png and WEB/icon-512.png.
+//   tessarine-icons THEME ICO [WEB]
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -51,12 +52,17 @@ bool WriteIco(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return 2;
+  if (argc != 3 && argc != 4) return 2;
   const QString theme = QString::fromLocal8Bit(argv[1]);
   if (!QDir(theme).removeRecursively()) return 1;
   for (int size : kMainIconSizes) {
     const QString folder = QString("%1/%2x%2/apps").arg(theme).arg(size);
     if (!QDir().mkpath(folder) || !MainIconImage(size).save(folder + "/tessarine.png")) return 1;
+  }
+  if (argc == 4) {
+    const QString web = QString::fromLocal8Bit(argv[3]);
+    for (int size : {192, 512})
+      if (!QDir().mkpath(web) || !MainIconImage(size).save(QString("%1/icon-%2.png").arg(web).arg(size))) return 1;
   }
   return WriteIco(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 }

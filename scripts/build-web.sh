@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the maker for the browser into build-web/, a static site: the page
+# (index.html, app.js, style.css), its worker and the WebAssembly core made
+# by emscripten (in build-wasm/), the stamp's fonts (IPA Gothic and IPA P
+# Gothic, with their licence), the icons, the web app manifest and a service
+# worker that keeps every file for use without the network. Installs what it
+# needs from Debian when missing; the libraries come from
+# scripts/third-party.sh wasm; the icons from the native build (build/).
+# Serve build-web/ with any static server, for example:
+#   python3 -m http.server -d build-web 8000
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh --web
+if [[ ! -f build/icons/web/icon-512.png ]]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j"$(nproc)" --target icons
+fi
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+prefix=$(scripts/third-party.sh wasm)
+emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=Release -DTESSARINE_THIRD_PARTY="$prefix" \
+  -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_CROSSCOMPILING_EMULATOR="/usr/bin/node;--no-experimental-fetch" >/dev/null
+cmake --build build-wasm -j"$(nproc)" --target tessarine-core
+
+site=build-web
+rm -rf "$site" && mkdir -p "$site/fonts"
+cp web/index.html web/app.js web/worker.js web/style.css web/manifest.webmanifest "$site/"
+cp build-wasm/site/tessarine-core.js build-wasm/site/tessarine-core.wasm "$site/"
+cp build/icons/web/icon-192.png build/icons/web/icon-512.png "$site/"
+cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf "$site/fonts/"
+cp /usr/share/doc/fonts-ipafont-gothic/copyright "$site/fonts/LICENSE.txt"
+# The service worker keeps every file but itself, under a name that changes
+# with their contents.
+files=$(cd "$site" && find . -type f ! -name sw.js | sed 's|^\./||' | sort)
+version=$(cd "$site" && sha256sum $files | sha256sum | cut -c1-16)
+list=$( (echo "./"; echo "$files") | sed 's/.*/"&"/' | paste -sd, -)
+sed "s|@VERSION@|$version|; s|@FILES@|$list|" web/sw.js.in >"$site/sw.js"
+du -sh "$site"

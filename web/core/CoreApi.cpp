@@ -1,0 +1,74 @@
+// The functions the page's worker calls. One module, two uses: an instance
+// that holds the session (the canvas, the text, the export), and throwaway
+// instances that each decode one picture and are dropped with the memory
+// the decoding took.
+#include <emscripten/emscripten.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/web/BundledFonts.h"
+#include "web/core/WebSession.h"
+
+namespace {
+
+std::unique_ptr<WebSession> session;
+std::unique_ptr<TBitmap> decoded;
+std::string text;  // the last string handed out
+
+const char* Out(std::string s) {
+  text = std::move(s);
+  return text.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+// Memory for the page to put bytes into, and to give back.
+EMSCRIPTEN_KEEPALIVE void* tess_alloc(size_t bytes) { return std::malloc(bytes ? bytes : 1); }
+EMSCRIPTEN_KEEPALIVE void tess_free(void* p) { std::free(p); }
+
+// ---- The session ----
+EMSCRIPTEN_KEEPALIVE void tess_add_font(const char* name, const char* family, const char* bytes, size_t size) {
+  AddBundledFont(Utf8ToAnsi(name), family, std::string(bytes, size));
+}
+EMSCRIPTEN_KEEPALIVE void tess_start() { session = std::make_unique<WebSession>(); }
+EMSCRIPTEN_KEEPALIVE void tess_set_text(const char* utf8) { session->SetText(utf8); }
+EMSCRIPTEN_KEEPALIVE void tess_fit() { session->Fit(); }
+EMSCRIPTEN_KEEPALIVE void tess_clear() { session->Clear(); }
+EMSCRIPTEN_KEEPALIVE void tess_set_puzzle(int modern, int grid, int numbers) {
+  session->SetPuzzle(modern != 0, grid, numbers != 0);
+}
+EMSCRIPTEN_KEEPALIVE std::uint8_t* tess_picture_buffer(int width, int height) {
+  return session->PictureBuffer(width, height);
+}
+EMSCRIPTEN_KEEPALIVE void tess_use_picture() { session->UsePicture(); }
+EMSCRIPTEN_KEEPALIVE int tess_export(const char* name, int dos_date, int dos_time) {
+  return session->Export(name, static_cast<std::uint16_t>(dos_date), static_cast<std::uint16_t>(dos_time)) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* tess_zip() { return session->Zip().data(); }
+EMSCRIPTEN_KEEPALIVE size_t tess_zip_size() { return session->Zip().size(); }
+EMSCRIPTEN_KEEPALIVE const char* tess_zip_name() { return Out(session->ZipName()); }
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* tess_view() { return session->View(); }
+EMSCRIPTEN_KEEPALIVE int tess_has_picture() { return session->HasPicture() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE const char* tess_messages() { return Out(session->TakeMessages()); }
+
+// ---- A decoding instance ----
+// Decodes `size` bytes at `bytes` as the picture file `name`: 1 with the
+// raster ready, 0 with the message (tess_decode_message).
+EMSCRIPTEN_KEEPALIVE int tess_decode(const char* name, const char* bytes, size_t size) {
+  std::string message;
+  decoded = DecodePictureFile(name, std::string(bytes, size), &message);
+  Out(message);
+  return decoded ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* tess_decode_message() { return text.c_str(); }
+EMSCRIPTEN_KEEPALIVE int tess_decoded_width() { return decoded ? decoded->Width() : 0; }
+EMSCRIPTEN_KEEPALIVE int tess_decoded_height() { return decoded ? decoded->Height() : 0; }
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* tess_decoded_pixels() {
+  return decoded && !decoded->Empty() ? decoded->ScanLine(0) : nullptr;
+}
+
+}  // extern "C"

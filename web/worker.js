@@ -1,0 +1,118 @@
+// The maker's work, off the page's thread: one instance of the core holds
+// the session (canvas, text, export); each picture is decoded in an instance
+// of its own, dropped afterwards with the memory its decoding took. Requests
+// are handled one at a time, in the order they come.
+'use strict';
+importScripts('tessarine-core.js');
+
+const compiled = WebAssembly.compileStreaming(fetch('tessarine-core.wasm'));
+const fonts = [
+  ['ＭＳ ゴシック', 'IPAGothic', 'fonts/ipag.ttf'],
+  ['ＭＳ Ｐゴシック', 'IPAPGothic', 'fonts/ipagp.ttf'],
+];
+let core = null;
+
+async function instance() {
+  const module = await compiled;
+  return createTessarine({
+    instantiateWasm(imports, done) {
+      WebAssembly.instantiate(module, imports).then((i) => done(i));
+      return {};
+    },
+  });
+}
+
+// Calls `fn` with `text` (or bytes) in the instance's memory, as a
+// zero-ended UTF-8 string.
+function withBytes(m, bytes, fn) {
+  const p = m._tess_alloc(bytes.length + 1);
+  m.HEAPU8.set(bytes, p);
+  m.HEAPU8[p + bytes.length] = 0;
+  try {
+    return fn(p, bytes.length);
+  } finally {
+    m._tess_free(p);
+  }
+}
+const utf8 = (text) => new TextEncoder().encode(text);
+
+function sendView() {
+  const view = core.HEAPU8.slice(core._tess_view(), core._tess_view() + 360 * 360 * 4);
+  postMessage({ type: 'view', pixels: view.buffer, hasPicture: core._tess_has_picture() === 1 }, [view.buffer]);
+}
+function sendMessages(extra = '') {
+  const text = [core.UTF8ToString(core._tess_messages()), extra].filter(Boolean).join('\n');
+  if (text) postMessage({ type: 'message', text });
+  return text;
+}
+
+async function start() {
+  core = await instance();
+  for (const [name, family, url] of fonts) {
+    const bytes = new Uint8Array(await (await fetch(url)).arrayBuffer());
+    withBytes(core, bytes, (p, n) =>
+      withBytes(core, utf8(name), (pn) => withBytes(core, utf8(family), (pf) => core._tess_add_font(pn, pf, p, n))));
+  }
+  core._tess_start();
+  sendView();
+  postMessage({ type: 'ready' });
+}
+
+async function loadPicture(name, buffer) {
+  let decoder = await instance();
+  const bytes = new Uint8Array(buffer);
+  const ok = withBytes(decoder, bytes, (p, n) => withBytes(decoder, utf8(name), (pn) => decoder._tess_decode(pn, p, n)));
+  if (!ok) {
+    postMessage({ type: 'message', text: decoder.UTF8ToString(decoder._tess_decode_message()) });
+    return;
+  }
+  const width = decoder._tess_decoded_width(), height = decoder._tess_decoded_height();
+  const target = core._tess_picture_buffer(width, height);
+  if (sendMessages()) return;  // the session cannot hold it: the canvas stays
+  const source = decoder._tess_decoded_pixels();
+  if (width * height > 0) core.HEAPU8.set(decoder.HEAPU8.subarray(source, source + width * height * 3), target);
+  decoder = null;  // its memory goes with it
+  core._tess_use_picture();
+}
+
+function dosTime(date) {
+  return {
+    date: ((date.getFullYear() - 1980) << 9) | ((date.getMonth() + 1) << 5) | date.getDate(),
+    time: (date.getHours() << 11) | (date.getMinutes() << 5) | (date.getSeconds() >> 1),
+  };
+}
+
+function exportPuzzle(name) {
+  const { date, time } = dosTime(new Date());
+  const ok = withBytes(core, utf8(name), (p) => core._tess_export(p, date, time));
+  if (ok) {
+    const zip = core.HEAPU8.slice(core._tess_zip(), core._tess_zip() + core._tess_zip_size());
+    postMessage({ type: 'zip', name: core.UTF8ToString(core._tess_zip_name()), bytes: zip.buffer }, [zip.buffer]);
+  }
+}
+
+const ready = start();
+let queue = Promise.resolve();
+onmessage = (event) => {
+  const request = event.data;
+  queue = queue.then(async () => {
+    await ready;
+    postMessage({ type: 'busy', value: true });
+    try {
+      switch (request.type) {
+        case 'text': withBytes(core, utf8(request.value), (p) => core._tess_set_text(p)); break;
+        case 'picture': await loadPicture(request.name, request.bytes); break;
+        case 'fit': core._tess_fit(); break;
+        case 'clear': core._tess_clear(); break;
+        case 'puzzle': core._tess_set_puzzle(request.page === 'modern' ? 1 : 0, request.grid, request.numbers ? 1 : 0); break;
+        case 'export': exportPuzzle(request.name); break;
+      }
+    } catch (error) {
+      // The core stopped (out of memory): say so; the page stays.
+      postMessage({ type: 'message', text: 'メモリが不足しています' });
+    }
+    sendMessages();
+    sendView();
+    postMessage({ type: 'busy', value: false });
+  });
+};
