@@ -3,7 +3,7 @@
 # every test: the C++ suites through ctest, the installed layout and the
 # Debian package, the Windows programs under wine (build-windows/), the same
 # suites built with AddressSanitizer and UBSan into build-asan/, then the
-# browser suite.
+# maker's site for the browser (build-web/) and the browser suite.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh --tests
@@ -25,6 +25,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
 
-if [[ -f browser/package.json ]]; then
-  (cd browser && npm ci --no-audit --no-fund --loglevel=error && npm test)
-fi
+# The browser: the maker's site (build-web/), then the browser suite, which
+# plays exported pages and the maker.
+scripts/build-web.sh
+(cd browser && npm ci --no-audit --no-fund --loglevel=error && npm test)

@@ -25,12 +25,15 @@ void TForm1::LoadPictureFile(const std::string& path) {
     case PictureFormat::kPng:
     case PictureFormat::kWebP:
       Image1.Picture.LoadFromFile(path);
+      MenuFit.Enabled = true;
       break;
     case PictureFormat::kBmp:
       try {
         Image1.Picture.LoadFromFile(path);
+        MenuFit.Enabled = true;
       } catch (const EInvalidGraphic&) {
         Image1.Picture.Clear();
+        MenuFit.Enabled = false;
       }
       SetJPEGOptions();
       break;

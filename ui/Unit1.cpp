@@ -46,6 +46,7 @@ TForm1::TForm1(int text_height) : TForm("Form1") {
       "すべての画像ﾌｧｲﾙ(*.jpg;*.jpeg;*.bmp;*.png;*.webp)|*.jpg;*.jpeg;*.bmp;*.png;*.webp");
 
   MenuFit.Caption = Ansi("画像を枠に合わせる");
+  MenuFit.Enabled = false;  // until a picture is loaded
   MenuFit.OnClick = [this] { MenuFitClick(); };
   MenuSettings.Caption = Ansi("パズルの設定…");
   MenuSettings.OnClick = [this] { MenuSettingsClick(); };

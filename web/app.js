@@ -25,6 +25,7 @@ worker.onmessage = (event) => {
     case 'view':
       canvas.putImageData(new ImageData(new Uint8ClampedArray(m.pixels), 360, 360), 0, 0);
       $('fit').disabled = !m.hasPicture;
+      document.body.dataset.views = String(Number(document.body.dataset.views ?? 0) + 1);
       break;
     case 'message':
       $('message').textContent = m.text;

@@ -36,5 +36,5 @@ void TButton::Click() {
 }
 
 void TMenuItem::Click() {
-  if (OnClick) Application().Dispatch(OnClick);
+  if (Enabled && OnClick) Application().Dispatch(OnClick);
 }

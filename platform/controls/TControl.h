@@ -31,8 +31,11 @@ class TMenuItem {
 
   std::string Name;
   AnsiString Caption;
+  // A disabled entry is shown greyed and cannot be chosen.
+  bool Enabled = true;
   TNotifyEvent OnClick;
-  // A choice by the user: OnClick through the application's dispatcher.
+  // A choice by the user: OnClick through the application's dispatcher
+  // (nothing when disabled).
   void Click();
 };
 

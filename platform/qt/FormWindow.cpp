@@ -91,6 +91,7 @@ void ConnectPopupMenu(QWidget* widget, TPopupMenu& menu) {
     std::map<QAction*, TMenuItem*> items;
     for (TMenuItem* item : menu.Items) {
       QAction* action = popup.addAction(FromAnsi(item->Caption));
+      action->setEnabled(item->Enabled);
       action->setObjectName(QString::fromStdString(item->Name));
       items[action] = item;
     }

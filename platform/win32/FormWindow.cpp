@@ -306,7 +306,8 @@ void FormWindow::ShowPopupMenu(TControl& control, POINT at, bool from_keyboard) 
   }
   HMENU popup = CreatePopupMenu();
   for (size_t i = 0; i < menu->Items.size(); ++i)
-    AppendMenuW(popup, MF_STRING, i + 1, WideFromAnsi(menu->Items[i]->Caption).c_str());
+    AppendMenuW(popup, MF_STRING | (menu->Items[i]->Enabled ? 0 : MF_GRAYED), i + 1,
+                WideFromAnsi(menu->Items[i]->Caption).c_str());
   const int chosen = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, frame_, nullptr);
   DestroyMenu(popup);
   if (chosen > 0) menu->Items[static_cast<size_t>(chosen - 1)]->Click();

@@ -30,6 +30,7 @@
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/QtUserInterface.h"
 #include "platform/sysutils/Exceptions.h"
+#include "tests/PictureFiles.h"
 #include "tests/TestSupport.h"
 #include "ui/Unit1.h"
 
@@ -337,19 +338,34 @@ TEST_F(WindowTest, OpenDialogShowsItsFiltersAsWrittenAndMatchesExtensionsInAnyCa
 }
 
 TEST_F(WindowTest, TheCanvasMenuFitsThePictureToTheFrame) {
-  form.Image1.Picture.SetBitmap(std::make_unique<TBitmap>(720, 480, RGBColor(0, 128, 0)));
-  QStringList entries;
+  QWidget* canvas = window->WidgetFor(form.Image1);
+  // The entries as the menu shows them; the menu closes without a choice.
+  auto entries = [&] {
+    QStringList shown;
+    QTimer::singleShot(50, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (QAction* a : menu->actions()) shown << a->text() + (a->isEnabled() ? "" : " (disabled)");
+      menu->close();
+    });
+    QContextMenuEvent right_click(QContextMenuEvent::Mouse, QPoint(100, 100), canvas->mapToGlobal(QPoint(100, 100)));
+    QApplication::sendEvent(canvas, &right_click);
+    return shown;
+  };
+  // On the blank canvas there is nothing to fit.
+  EXPECT_EQ(entries(), (QStringList{"画像を枠に合わせる (disabled)", "パズルの設定…"}));
+  TempDir dir;
+  std::ofstream(dir / "wide.bmp", std::ios::binary) << MakeBmp({40, 720, 480, 24, 0, {}, {}, std::string(720 * 480 * 3, '\x40')});
+  form.LoadPictureFile(dir / "wide.bmp");
+  EXPECT_EQ(entries(), (QStringList{"画像を枠に合わせる", "パズルの設定…"}));
   QTimer::singleShot(50, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    for (QAction* a : menu->actions()) entries << a->text();
+    if (!menu) return;
     QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);
   });
-  QWidget* canvas = window->WidgetFor(form.Image1);
   QContextMenuEvent right_click(QContextMenuEvent::Mouse, QPoint(100, 100), canvas->mapToGlobal(QPoint(100, 100)));
   QApplication::sendEvent(canvas, &right_click);
-  EXPECT_EQ(entries.value(0), "画像を枠に合わせる");
   ASSERT_NE(form.Image1.Picture.Bitmap(), nullptr);
   EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 360);
   EXPECT_EQ(form.Image1.Picture.Bitmap()->Height(), 360);

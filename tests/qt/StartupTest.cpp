@@ -15,7 +15,7 @@
 #include <string>
 
 #include "platform/controls/TApplication.h"
-#include "platform/qt/RunApplication.h"
+#include "platform/controls/RunApplication.h"
 #include "platform/sysutils/Exceptions.h"
 #include "ui/Unit1.h"
 

@@ -56,7 +56,9 @@ std::uint8_t* WebSession::PictureBuffer(int width, int height) {
 }
 
 void WebSession::UsePicture() {
-  if (pending_) form_->Image1.Picture.SetBitmap(std::move(pending_));
+  if (!pending_) return;
+  form_->Image1.Picture.SetBitmap(std::move(pending_));
+  form_->MenuFit.Enabled = true;
 }
 
 bool WebSession::Export(const std::string& name, std::uint16_t dos_date, std::uint16_t dos_time) {
@@ -78,7 +80,7 @@ bool WebSession::Export(const std::string& name, std::uint16_t dos_date, std::ui
   return true;
 }
 
-bool WebSession::HasPicture() const { return !form_->Image1.Picture.Empty(); }
+bool WebSession::HasPicture() const { return form_->MenuFit.Enabled; }
 
 const std::uint8_t* WebSession::View() {
   const TBitmap* bitmap = form_->Image1.Picture.Bitmap();

@@ -43,6 +43,7 @@ class WebSession {
   // The canvas as the window shows it: 360 x 360 RGBA, stretched with whole
   // pixels; the panel's face where there is no picture.
   const std::uint8_t* View();
+  // Whether the canvas holds a loaded picture, which can be fitted.
   bool HasPicture() const;
   // The messages shown since the last call, UTF-8, one a line.
   std::string TakeMessages();
