@@ -4,6 +4,7 @@
 // Extensions are compared without regard to case; ".jpeg", ".png" and
 // ".webp" take the plain load too, and any other extension is refused with a
 // message. A file dropped onto the window loads the same way.
+#include "platform/controls/TApplication.h"
 #include "platform/graphics/PictureFormats.h"
 #include "platform/sysutils/Exceptions.h"
 #include "ui/Unit1.h"
@@ -20,6 +21,7 @@ void TForm1::FormDropFiles(const std::vector<std::string>& paths) {
 }
 
 void TForm1::LoadPictureFile(const std::string& path) {
+  TBusyCursor busy;  // a large photo takes a moment
   switch (PictureFormatOf(path)) {
     case PictureFormat::kJpeg:
     case PictureFormat::kPng:

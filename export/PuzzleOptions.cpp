@@ -10,8 +10,7 @@ constexpr const char* kNumbers = "puzzle/numbers";
 
 PuzzleOptions LoadPuzzleOptions(SettingsStore& store) {
   PuzzleOptions options;
-  if (store.Read(kPage, "classic") != "modern") return options;
-  options.page = PageKind::kModern;
+  if (store.Read(kPage, "classic") == "modern") options.page = PageKind::kModern;
   const std::string grid = store.Read(kGrid, "4");
   if (grid.size() == 1 && grid[0] - '0' >= PuzzleOptions::kMinGrid && grid[0] - '0' <= PuzzleOptions::kMaxGrid)
     options.grid = grid[0] - '0';

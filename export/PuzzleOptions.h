@@ -1,7 +1,8 @@
 #pragma once
 // What kind of puzzle the export writes: the classic page (4 x 4, the blank
 // tile, the 133-line page) or the modern one, with its grid of 3 to 6 tiles a
-// side and, if asked, tile numbers. The defaults are the classic puzzle.
+// side and, if asked, tile numbers (kept, unused, while the classic page is
+// chosen). The defaults are the classic puzzle.
 #include <string>
 
 enum class PageKind { kClassic, kModern };

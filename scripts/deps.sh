@@ -5,7 +5,10 @@
 #                              browser builds included
 #   scripts/deps.sh --windows  what the Windows build needs
 #   scripts/deps.sh --web      what the browser build needs
+#   scripts/deps.sh --deb      what the Debian packages' build needs
 set -euo pipefail
+
+deb=(debhelper dpkg-dev pkgconf git)
 
 windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools nasm libz-mingw-w64-dev nsis dpkg-dev git)
 web=(emscripten dpkg-dev)
@@ -17,11 +20,13 @@ packages=(
 )
 if [[ "${1:-}" == "--windows" ]]; then
   packages+=("${windows[@]}")
+elif [[ "${1:-}" == "--deb" ]]; then
+  packages+=("${deb[@]}")
 elif [[ "${1:-}" == "--web" ]]; then
   packages+=("${web[@]}")
   command -v node >/dev/null || packages+=(nodejs)
 elif [[ "${1:-}" == "--tests" ]]; then
-  packages+=("${windows[@]}" "${web[@]}" wine wine64 locales xclip clang libclang-rt-14-dev)
+  packages+=("${windows[@]}" "${web[@]}" "${deb[@]}" wine wine64 locales xclip clang libclang-rt-14-dev)
   packages+=(googletest libgtest-dev libbenchmark-dev libjpeg-turbo-progs netpbm xvfb xauth chromium
     openbox xdotool x11-utils imagemagick
     dpkg-dev file lintian desktop-file-utils appstream)

@@ -97,7 +97,10 @@ TEST(ModernExport, OptionsAreRememberedAndWhatIsDamagedFallsBackToTheClassicPuzz
     EXPECT_EQ(LoadPuzzleOptions(store).grid, 4) << grid;
   }
   store.values["puzzle/page"] = "fancy";
-  EXPECT_EQ(LoadPuzzleOptions(store), PuzzleOptions{});
+  EXPECT_EQ(LoadPuzzleOptions(store).page, PageKind::kClassic);
+  // The classic page keeps the modern page's grid and numbers for later.
+  SavePuzzleOptions(store, {PageKind::kClassic, 5, true});
+  EXPECT_EQ(LoadPuzzleOptions(store), (PuzzleOptions{PageKind::kClassic, 5, true}));
 }
 
 TEST(ModernExport, CommandLineChoosesThePageAndTheDefaultStaysClassic) {
@@ -166,10 +169,25 @@ TEST(ModernExport, TheSettingsWindowChoosesThePuzzleAndRemembersIt) {
       settings.ButtonCancel.Click();
     };
     form.MenuSettings.Click();
-    EXPECT_EQ(form.Puzzle.grid, 5);
+    EXPECT_EQ(form.Puzzle, (PuzzleOptions{PageKind::kModern, 5, true}));
+
+    ui.on_modal = [&](TForm& window) {  // the classic page: the grid and numbers stay for later
+      auto& settings = dynamic_cast<TForm2&>(window);
+      settings.RadioClassic.SetCheckedByUser();
+      EXPECT_FALSE(settings.ComboGrid.Enabled);
+      settings.ButtonOK.Click();
+    };
+    form.MenuSettings.Click();
+    EXPECT_EQ(form.Puzzle, (PuzzleOptions{PageKind::kClassic, 5, true}));
+    ui.save_answers.push_back(dir / "classic.htm");
+    form.Button1.Click();
+    EXPECT_EQ(Files(dir / "classic"), 18);
+    ui.on_modal = [&](TForm& window) { shown = dynamic_cast<TForm2&>(window).Options(); };
+    form.MenuSettings.Click();
+    EXPECT_EQ(shown, (PuzzleOptions{PageKind::kClassic, 5, true}));
   }
   TForm1 next_run;  // the choice is remembered
-  EXPECT_EQ(next_run.Puzzle, (PuzzleOptions{PageKind::kModern, 5, true}));
+  EXPECT_EQ(next_run.Puzzle, (PuzzleOptions{PageKind::kClassic, 5, true}));
   EXPECT_TRUE(ui.boxes.empty());
   Application().SetSettings(nullptr);
 }

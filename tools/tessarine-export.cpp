@@ -2,13 +2,14 @@
 // would: the window-shown step, then the optional picture and text, then the
 // export with OUTPUT as the answer of the save dialog.
 #include <cstdio>
-#include <vector>
 #include <string>
+#include <vector>
 
+#include "platform/controls/HeadlessInterface.h"
 #include "platform/controls/TApplication.h"
 #include "platform/sysutils/CommandLine.h"
-#include "platform/controls/HeadlessInterface.h"
 #include "ui/Unit1.h"
+#include "ui/Version.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ const char kUsage[] =
     "  --grid N        tiles a side, 3 to 6, on the modern page (the classic page has 4)\n"
     "  --numbers       show tile numbers on the modern page\n"
     "  --help          show this help\n"
+    "  --version       show the program's name and version\n"
     "\n"
     "Prints nothing and exits 0 on success. A refusal or an error prints the message\n"
     "the window would show to standard error and exits 1; so does a picture that\n"
@@ -55,6 +57,10 @@ int main(int argc, char** argv) {
     const bool has_value = i + 1 < args.size();
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::puts("tessarine-export " TESSARINE_VERSION);
       return 0;
     }
     if (arg == "--fit") {

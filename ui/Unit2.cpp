@@ -55,7 +55,9 @@ void TForm2::RadioClick() {
   CheckNumbers.SetEnabled(modern);
 }
 
+// The classic page has its own 4 x 4 and no numbers; the modern page's
+// grid and numbers are kept for when it is chosen again.
 PuzzleOptions TForm2::Options() const {
-  if (!RadioModern.Checked()) return {};
-  return {PageKind::kModern, ComboGrid.ItemIndex() + PuzzleOptions::kMinGrid, CheckNumbers.Checked()};
+  return {RadioModern.Checked() ? PageKind::kModern : PageKind::kClassic,
+          ComboGrid.ItemIndex() + PuzzleOptions::kMinGrid, CheckNumbers.Checked()};
 }

@@ -1,7 +1,53 @@
 // Program start: the application object, the main window, the event loop.
+//   tessarine [FILE]      opens the window; FILE loads as a file dropped onto it
+//   tessarine --help | --version
+// Other options are the window toolkit's.
+#include <cstdio>
+
 #include "platform/controls/RunApplication.h"
+#include "platform/sysutils/CommandLine.h"
 #include "ui/Unit1.h"
+#include "ui/Version.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: tessarine [FILE]\n"
+    "\n"
+    "Opens the Tessarine window, which turns a picture or a few typed characters into\n"
+    "a sliding-tile puzzle for the web. FILE (.jpg, .jpeg, .bmp, .png or .webp) is\n"
+    "loaded onto the canvas at start, as a picture dropped onto the window is.\n"
+    "\n"
+    "  --help      show this help\n"
+    "  --version   show the program's name and version\n"
+    "\n"
+    "tessarine-export makes the same puzzles without the window.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  return RunApplication(argc, argv, [](int text_height) { return std::make_unique<TForm1>(text_height); });
+  std::string file;
+  const std::vector<std::string> args = ProgramArguments(argc, argv);
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (args[i] == "--version") {
+      std::puts("tessarine " TESSARINE_VERSION);
+      return 0;
+    }
+    if (args[i].empty() || args[i][0] != '-') file = PathFromUtf8(args[i]);
+  }
+  return RunApplication(argc, argv, [file](int text_height) {
+    auto form = std::make_unique<TForm1>(text_height);
+    if (!file.empty()) {
+      TForm1* f = form.get();
+      f->OnShow = [f, file] {
+        f->FormShow();
+        f->DropFiles({file});
+      };
+    }
+    return form;
+  });
 }

@@ -54,3 +54,11 @@ AnsiString TApplication::ErrorBoxText(const AnsiString& message) {
   if (!message.empty() && static_cast<unsigned char>(message[last]) > '.') return message + ".";
   return message;
 }
+
+TBusyCursor::TBusyCursor() {
+  if (Application().HasUserInterface()) Application().UI().SetBusy(true);
+}
+
+TBusyCursor::~TBusyCursor() {
+  if (Application().HasUserInterface()) Application().UI().SetBusy(false);
+}

@@ -17,6 +17,7 @@ class TApplication {
 
   UserInterface& UI();
   void SetUserInterface(UserInterface* ui) { ui_ = ui; }
+  bool HasUserInterface() const { return ui_ != nullptr; }
 
   // Where settings are remembered; in memory unless a store is attached.
   SettingsStore& Settings();
@@ -39,3 +40,12 @@ class TApplication {
 };
 
 TApplication& Application();
+
+// Shows the busy cursor while it lives, around work the user waits for.
+class TBusyCursor {
+ public:
+  TBusyCursor();
+  ~TBusyCursor();
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+};

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <algorithm>
+
+#include "platform/controls/Choices.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/UserInterface.h"
 #include "platform/graphics/FontEngine.h"
@@ -15,8 +18,24 @@ int WindowTextHeight(const TFormFont& font, int dpi) {
   return FontEngine::Instance().Layout(font.Name, ScaledFontPixelHeight(font, dpi), "0").height;
 }
 
+TControl* FirstFocus(TForm& form) {
+  std::vector<TControl*> order;
+  for (TControl* c : form.Controls())
+    if (c->TabStop && c->Visible && c->Enabled) order.push_back(c);
+  if (order.empty()) return nullptr;
+  TControl* first = *std::min_element(order.begin(), order.end(),
+                                      [](TControl* a, TControl* b) { return a->TabOrder < b->TabOrder; });
+  if (auto* radio = dynamic_cast<TRadioButton*>(first); radio && !radio->Checked())
+    for (TControl* c : order)
+      if (auto* other = dynamic_cast<TRadioButton*>(c); other && other->Parent == radio->Parent && other->Checked())
+        return other;
+  return first;
+}
+
 TRect TForm::ClientBounds(const FrameExtents& frame) const {
-  return Rect(Left + frame.left, Top + frame.top, Left + Width - frame.right, Top + Height - frame.bottom);
+  auto scale = [this](int v) { return static_cast<int>(std::lround(v * scaled_text_height_ / 12.0)); };
+  const int width = scale(Width - frame.left - frame.right), height = scale(Height - frame.top - frame.bottom);
+  return Rect(Left + frame.left, Top + frame.top, Left + frame.left + width, Top + frame.top + height);
 }
 
 void TForm::DoShow() {
@@ -39,6 +58,7 @@ TModalResult TForm::ShowModal() {
 }
 
 void TForm::ScaleControls(int text_height) {
+  scaled_text_height_ = text_height;
   auto scale = [text_height](int v) { return static_cast<int>(std::lround(v * text_height / 12.0)); };
   for (TControl* c : Controls()) {
     int left = scale(c->Left), top = scale(c->Top);

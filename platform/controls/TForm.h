@@ -6,11 +6,18 @@
 #include "platform/controls/TControl.h"
 #include "platform/graphics/Types.h"
 
+class TForm;
+
 struct TFormFont {
   AnsiString Name = Ansi("ＭＳ Ｐゴシック");
   int Height = -12;  // pixels; negative: character height
   int Charset = 128;
 };
+
+// The control that takes the focus when `form` opens: the first in tab
+// order that can take it; of a group of radio buttons, the checked one, so
+// that Space does not change the choice unasked.
+TControl* FirstFocus(TForm& form);
 
 // The window font's pixel height scaled from 96 dots per inch to `dpi`.
 int ScaledFontPixelHeight(const TFormFont& font, int dpi);
@@ -43,8 +50,11 @@ class TForm : public TControl {
   // The controls of the window, in creation order.
   virtual std::vector<TControl*> Controls() { return {}; }
 
-  // Left, Top, Width and Height are the outer frame; this is the client area
-  // inside it when the frame has these extents.
+  // Left, Top, Width and Height are the outer frame as designed; this is
+  // the client area inside it when the frame has these extents. When the
+  // controls were scaled for a larger window font, the client area grows by
+  // the same factor (at the designed size it stays exactly as designed), so
+  // that every control stays in sight.
   TRect ClientBounds(const FrameExtents& frame) const;
 
   // Runs the show event through the application's dispatcher.
@@ -59,4 +69,9 @@ class TForm : public TControl {
   // Scales every control's edges by text_height / 12, rounded: the layout
   // for a window font whose "0" is that high.
   void ScaleControls(int text_height);
+  // The text height the controls were scaled for (12: as designed).
+  int ScaledTextHeight() const { return scaled_text_height_; }
+
+ private:
+  int scaled_text_height_ = 12;
 };

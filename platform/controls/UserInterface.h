@@ -21,4 +21,6 @@ class UserInterface {
   virtual void CloseForm(TForm&) {}
   // Shows a window modally until it closes.
   virtual void ShowModal(TForm&) {}
+  // Shows, or stops showing, that the program is busy (the busy cursor).
+  virtual void SetBusy(bool) {}
 };

@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFrame>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,22 +82,25 @@ void ConnectEdit(TEdit& edit, QLineEdit* widget) {
   });
 }
 
-// Opens the control's pop-up menu at `at`; the chosen entry runs after the
-// menu has closed.
+// Opens `menu` at `global`; the chosen entry runs after the menu has closed.
+void ShowPopupMenu(QWidget* anchor, TPopupMenu& menu, const QPoint& global) {
+  QMenu popup(anchor);
+  popup.setObjectName(QString::fromStdString(menu.Name));
+  std::map<QAction*, TMenuItem*> items;
+  for (TMenuItem* item : menu.Items) {
+    QAction* action = popup.addAction(FromAnsi(item->Caption));
+    action->setObjectName(QString::fromStdString(item->Name));
+    action->setEnabled(item->Enabled);
+    items[action] = item;
+  }
+  if (QAction* chosen = popup.exec(global); chosen && items.count(chosen)) items[chosen]->Click();
+}
+
+// A right click on the control opens its pop-up menu there.
 void ConnectPopupMenu(QWidget* widget, TPopupMenu& menu) {
   widget->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(widget, &QWidget::customContextMenuRequested, widget, [widget, &menu](const QPoint& at) {
-    QMenu popup(widget);
-    popup.setObjectName(QString::fromStdString(menu.Name));
-    std::map<QAction*, TMenuItem*> items;
-    for (TMenuItem* item : menu.Items) {
-      QAction* action = popup.addAction(FromAnsi(item->Caption));
-      action->setEnabled(item->Enabled);
-      action->setObjectName(QString::fromStdString(item->Name));
-      items[action] = item;
-    }
-    if (QAction* chosen = popup.exec(widget->mapToGlobal(at)); chosen && items.count(chosen)) items[chosen]->Click();
-  });
+  QObject::connect(widget, &QWidget::customContextMenuRequested, widget,
+                   [widget, &menu](const QPoint& at) { ShowPopupMenu(widget, menu, widget->mapToGlobal(at)); });
 }
 
 // A check box, radio button or drop-down list for a choice control, kept in
@@ -168,7 +172,11 @@ SingleLineEdit KeepSingleLine(const QString& before, const QString& after) {
 }
 
 FormWindow::FormWindow(TForm& form, QtUserInterface& ui, int font_pixel_height, QWidget* owner)
-    : QWidget(owner, owner ? Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint : Qt::Window), form_(form), ui_(ui), scroll_(new QScrollArea(this)),
+    // A dialog of its owner: a title and a close box, nothing to minimise or
+    // maximise, kept over the owner by the window manager.
+    : QWidget(owner, owner ? Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           : Qt::Window),
+      form_(form), ui_(ui), scroll_(new QScrollArea(this)),
       content_(new QWidget) {
   setObjectName(QString::fromStdString(form.Name));
   setProperty("controlClass", "TForm");
@@ -283,7 +291,7 @@ void FormWindow::SetTabOrder() {
     if (c->TabStop && c->Visible) order.push_back(c);
   std::stable_sort(order.begin(), order.end(), [](TControl* a, TControl* b) { return a->TabOrder < b->TabOrder; });
   for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(widgets_[order[i - 1]], widgets_[order[i]]);
-  if (!order.empty()) first_focus_ = widgets_[order.front()];
+  if (TControl* first = FirstFocus(form_)) first_focus_ = WidgetFor(*first);
 }
 
 bool FormWindow::event(QEvent* event) {
@@ -314,6 +322,19 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
       }
   }
   QWidget::keyPressEvent(event);
+}
+
+// The menu key and Shift+F10 open the menu of the control that has one (the
+// canvas), wherever the focus is; the text field keeps its own edit menu,
+// as it takes the event before it comes here.
+void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() != QContextMenuEvent::Keyboard) return QWidget::contextMenuEvent(event);
+  for (TControl* control : form_.Controls())
+    if (QWidget* widget = WidgetFor(*control); widget && control->PopupMenu) {
+      event->accept();
+      ShowPopupMenu(widget, *control->PopupMenu, widget->mapToGlobal(QPoint(8, 8)));
+      return;
+    }
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
@@ -353,5 +374,6 @@ void FormWindow::FitFrame() {
   fitted_frame_ = frame;
   // The designed position and outer size include the frame.
   const TRect client = form_.ClientBounds(frame);
+  if (parentWidget()) setFixedSize(client.Width(), client.Height());  // a dialog: no resizing
   setGeometry(client.Left, client.Top, client.Width(), client.Height());
 }

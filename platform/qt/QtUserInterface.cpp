@@ -11,6 +11,7 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTranslator>
 #include <QTreeView>
@@ -70,14 +71,24 @@ bool RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const AnsiStri
   return true;
 }
 
-void RunMessageBox(QWidget* parent, QMessageBox::Icon icon, const AnsiString& title, const AnsiString& text) {
+// A message box of the program's window (the window manager keeps it over it
+// and gives it nothing to minimise or maximise); `centred` on the screen
+// rather than over the window.
+void RunMessageBox(QWidget* parent, QMessageBox::Icon icon, const AnsiString& title, const AnsiString& text,
+                   bool centred = false) {
   QMessageBox box(icon, FromAnsi(title), FromAnsi(text), QMessageBox::Ok, parent);
+  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   box.setWindowModality(Qt::ApplicationModal);
   box.setTextFormat(Qt::PlainText);
   QAbstractButton* ok = box.button(QMessageBox::Ok);
   ok->setText("OK");
   box.setDefaultButton(static_cast<QPushButton*>(ok));
   box.setEscapeButton(ok);
+  if (centred) {
+    box.adjustSize();
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen) box.move(screen->availableGeometry().center() - box.rect().center());
+  }
   box.exec();
 }
 
@@ -116,12 +127,21 @@ bool QtUserInterface::ExecuteOpenDialog(TOpenDialog& dialog) {
 }
 
 void QtUserInterface::ShowMessage(const AnsiString& title, const AnsiString& text) {
-  // Centred on the screen: no parent to centre over.
-  RunMessageBox(nullptr, QMessageBox::NoIcon, title, text);
+  RunMessageBox(ActiveWindow(), QMessageBox::NoIcon, title, text, true);
 }
 
 void QtUserInterface::ShowErrorBox(const AnsiString& title, const AnsiString& text) {
   RunMessageBox(ActiveWindow(), QMessageBox::Critical, title, text);
+}
+
+void QtUserInterface::SetBusy(bool busy) {
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The cursor changes now, not once the work is done.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
 }
 
 void QtUserInterface::CloseForm(TForm& form) {

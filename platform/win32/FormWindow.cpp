@@ -126,7 +126,19 @@ FormWindow::FormWindow(TForm& form, Win32UserInterface& ui, int font_pixel_heigh
     SetWindowPos(windows_[c], previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     previous = windows_[c];
   }
-  if (!order.empty()) first_focus_ = windows_[order.front()];
+  if (TControl* first = FirstFocus(form_)) first_focus_ = WidgetFor(*first);
+  // The designed outer size holds this system's frame; the client area
+  // grows with the controls when they were scaled up.
+  RECT outer, inner;
+  GetWindowRect(frame_, &outer);
+  GetClientRect(frame_, &inner);
+  MapWindowPoints(frame_, nullptr, reinterpret_cast<POINT*>(&inner), 2);
+  const FrameExtents extents{inner.left - outer.left, outer.right - inner.right, inner.top - outer.top,
+                             outer.bottom - inner.bottom};
+  const TRect client = form_.ClientBounds(extents);
+  SetWindowPos(frame_, nullptr, client.Left - extents.left, client.Top - extents.top,
+               client.Width() + extents.left + extents.right, client.Height() + extents.top + extents.bottom,
+               SWP_NOZORDER | SWP_NOACTIVATE);
   Layout();
   ui_.RegisterWindow(form_, this);
 }

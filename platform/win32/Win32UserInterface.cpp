@@ -68,6 +68,10 @@ void Win32UserInterface::ShowErrorBox(const AnsiString& title, const AnsiString&
   MessageBoxW(ActiveWindow(), WideFromAnsi(text).c_str(), WideFromAnsi(title).c_str(), MB_OK | MB_ICONERROR);
 }
 
+void Win32UserInterface::SetBusy(bool busy) {
+  SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(busy ? 32514 : 32512)));  // IDC_WAIT, IDC_ARROW
+}
+
 void Win32UserInterface::CloseForm(TForm& form) {
   if (auto it = windows_.find(&form); it != windows_.end()) PostMessageW(it->second->Handle(), WM_CLOSE, 0, 0);
 }

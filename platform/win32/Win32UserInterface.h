@@ -19,6 +19,7 @@ class Win32UserInterface final : public UserInterface {
   void ShowErrorBox(const AnsiString& title, const AnsiString& text) override;
   void CloseForm(TForm& form) override;
   void ShowModal(TForm& form) override;
+  void SetBusy(bool busy) override;
 
   // The window font's pixel height, for the windows opened later.
   void SetFontPixelHeight(int pixels) { font_pixel_height_ = pixels; }

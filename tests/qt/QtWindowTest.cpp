@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QListView>
 #include <QMenu>
@@ -30,6 +31,7 @@
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/QtUserInterface.h"
 #include "platform/sysutils/Exceptions.h"
+#include "platform/sysutils/FileSystem.h"
 #include "tests/PictureFiles.h"
 #include "tests/TestSupport.h"
 #include "ui/Unit1.h"
@@ -37,16 +39,30 @@
 namespace {
 
 // Runs `act` on the next modal widget of type T once its own event loop
-// runs (a timer fires only from inside that loop).
+// runs (a timer fires only from inside that loop). A test that waits fails
+// fast when what it waits for cannot come: another modal window (an error
+// box) is reported and closed, and after five seconds the wait gives up.
 template <typename T>
-void WhenModal(std::function<void(T*)> act) {
+void WhenModal(std::function<void(T*)> act, int limit_ms = 5000) {
   auto poll = std::make_shared<std::function<void()>>();
-  *poll = [act, weak = std::weak_ptr<std::function<void()>>(poll)] {
-    if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+  auto waited = std::make_shared<int>(0);
+  *poll = [act, waited, limit_ms, weak = std::weak_ptr<std::function<void()>>(poll)] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* w = qobject_cast<T*>(modal); w && w->isVisible()) {
       QPointer<T> target(w);
       QTimer::singleShot(20, [act, target] {
         if (target) act(target);
       });
+      return;
+    }
+    if (modal && modal->isVisible() && !qobject_cast<T*>(modal)) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ADD_FAILURE() << "another window came: " << (box ? box->text() : modal->windowTitle()).toStdString();
+      modal->close();
+      return;
+    }
+    if ((*waited += 10) > limit_ms) {
+      ADD_FAILURE() << "no window came within " << limit_ms << " ms";
       return;
     }
     if (auto self = weak.lock()) QTimer::singleShot(10, [self] { (*self)(); });
@@ -448,4 +464,78 @@ TEST(UserSettings, SomethingOtherThanAFileAtTheirPlaceGivesTheDefaults) {
   EXPECT_EQ(LoadPuzzleOptions(*store).page, PageKind::kModern);  // for this run only
   std::filesystem::remove(file);
   EXPECT_EQ(OpenUserSettings()->Read("puzzle/page", "classic"), "classic");
+}
+
+// The canvas menu from the keyboard: the menu key (or Shift+F10) wherever
+// the focus is but the text field, whose own edit menu stays.
+TEST_F(WindowTest, TheKeyboardOpensTheCanvasMenuButTheFieldKeepsItsOwn) {
+  QString opened;
+  bool settings_opened = false;
+  auto press_menu_key = [&](QWidget* focus) {
+    opened.clear();
+    QTimer::singleShot(50, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      opened = menu->objectName();
+      if (opened != "PopupMenu1") {
+        menu->close();
+        return;
+      }
+      // パズルの設定… with the keyboard alone (画像を枠に合わせる is greyed).
+      WhenModal<QWidget>([&](QWidget* w) {
+        settings_opened = w->objectName() == "Form2";
+        QTest::keyClick(w, Qt::Key_Escape);
+      });
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    focus->setFocus();
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(4, 4), focus->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(focus, &key);
+  };
+  press_menu_key(Widget<QPushButton>(form.Button1));
+  EXPECT_EQ(opened, "PopupMenu1");
+  EXPECT_TRUE(settings_opened);
+  press_menu_key(Widget<QLineEdit>(form.Edit1));
+  EXPECT_NE(opened, "PopupMenu1");
+}
+
+// The settings window opens with the focus on the page kind chosen, so
+// Space does not change it unasked.
+TEST_F(WindowTest, TheSettingsWindowFocusesTheCheckedChoice) {
+  for (PageKind page : {PageKind::kClassic, PageKind::kModern}) {
+    form.Puzzle = {page, 5, false};
+    QString focused;
+    WhenModal<QWidget>([&](QWidget* w) {
+      if (QWidget* f = QApplication::focusWidget()) focused = f->objectName();
+      w->close();
+    });
+    form.MenuSettings.Click();
+    EXPECT_EQ(focused, page == PageKind::kModern ? "RadioModern" : "RadioClassic");
+  }
+}
+
+// A file system that notes the cursor when a picture is read.
+class CursorWatch final : public FileSystem {
+ public:
+  Qt::CursorShape shape = Qt::ArrowCursor;
+  bool CreateDir(const std::string& path) override { return FileSystem::Real().CreateDir(path); }
+  void WriteNewFile(const std::string& path, std::string_view bytes) override {
+    FileSystem::Real().WriteNewFile(path, bytes);
+  }
+  std::string ReadFile(const std::string& path, size_t max_bytes) override {
+    shape = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+    return FileSystem::Real().ReadFile(path, max_bytes);
+  }
+};
+
+TEST_F(WindowTest, TheBusyCursorShowsWhileAPictureLoads) {
+  TempDir dir;
+  std::ofstream(dir / "photo.bmp", std::ios::binary) << MakeBmp({40, 64, 48, 24, 0, {}, {}, std::string(64 * 48 * 3, 'a')});
+  CursorWatch watch;
+  ScopedFileSystem use(watch);
+  ui.SetBusy(false);  // (no cursor set before)
+  form.LoadPictureFile(dir / "photo.bmp");
+  EXPECT_EQ(watch.shape, Qt::WaitCursor);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
