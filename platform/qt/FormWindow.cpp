@@ -1,5 +1,6 @@
 #include "platform/qt/FormWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -26,8 +27,10 @@
 #include "platform/controls/TForm.h"
 #include "platform/controls/TImage.h"
 #include "platform/controls/TMemo.h"
+#include "platform/graphics/FontEngine.h"
 #include "platform/qt/ImageView.h"
 #include "platform/qt/QtUserInterface.h"
+#include "platform/qt/StayShown.h"
 
 namespace {
 
@@ -181,9 +184,13 @@ FormWindow::FormWindow(TForm& form, QtUserInterface& ui, int font_pixel_height, 
   setObjectName(QString::fromStdString(form.Name));
   setProperty("controlClass", "TForm");
   setWindowTitle(FromAnsi(form.Caption));
-  QFont font(FromAnsi(form.Font.Name));
+  // The face the font name stands for, by its own family name, and no
+  // merging of other faces: the Japanese Gothic faces hold every character
+  // the window shows, and looking for stand-ins costs more than the rest of
+  // the start.
+  QFont font(QString::fromStdString(FontEngine::Instance().FaceFamily(form.Font.Name)));
   font.setPixelSize(font_pixel_height);
-  font.setStyleStrategy(QFont::PreferMatch);
+  font.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::PreferMatch | QFont::NoFontMerging));
   setFont(font);
 
   auto* layout = new QVBoxLayout(this);
@@ -209,6 +216,7 @@ FormWindow::FormWindow(TForm& form, QtUserInterface& ui, int font_pixel_height, 
   SetTabOrder();
 
   setAcceptDrops(static_cast<bool>(form.OnDropFiles));
+  if (owner) new StayShown(this);
   if (owner && form.CenterOnOwner) {
     const QPoint centre = owner->frameGeometry().center();
     form.Left = centre.x() - form.Width / 2;
@@ -309,6 +317,15 @@ bool FormWindow::event(QEvent* event) {
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {
+  // Shift+F10 asks for the focused control's menu, as the menu key does.
+  if (event->key() == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+    if (QWidget* focus = QApplication::focusWidget()) {
+      event->accept();
+      QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(4, 4), focus->mapToGlobal(QPoint(4, 4)));
+      QApplication::sendEvent(focus, &menu);
+      return;
+    }
+  }
   // Return presses the default button, Esc the cancel one, wherever the focus is.
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   const bool escape = event->key() == Qt::Key_Escape;

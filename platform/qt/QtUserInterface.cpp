@@ -19,6 +19,7 @@
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/TForm.h"
 #include "platform/qt/FormWindow.h"
+#include "platform/qt/StayShown.h"
 
 QString FromAnsi(const AnsiString& text) { return QString::fromStdString(AnsiToUtf8(text)); }
 
@@ -79,6 +80,7 @@ void RunMessageBox(QWidget* parent, QMessageBox::Icon icon, const AnsiString& ti
   QMessageBox box(icon, FromAnsi(title), FromAnsi(text), QMessageBox::Ok, parent);
   box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   box.setWindowModality(Qt::ApplicationModal);
+  StayShown stay(&box);
   box.setTextFormat(Qt::PlainText);
   QAbstractButton* ok = box.button(QMessageBox::Ok);
   ok->setText("OK");

@@ -1,27 +1,35 @@
 #!/usr/bin/env bash
 # The window on a real X server with a real window manager (Xvfb and
-# openbox), in the C.UTF-8 locale: its outer frame, the focus chain, Return on
-# a button, and Japanese file dialogs.
+# openbox), in the C.UTF-8 locale: a picture given on the command line, the
+# outer frame, the canvas menu and the settings window from the keyboard,
+# the focus chain, Return on a button, Japanese file dialogs, the exit.
+# Every wait is for a condition, with a time limit, and every failure says
+# what was awaited and what was seen.
 #   tests/desktop/window_on_desktop.sh BUILD_DIR
-set -euo pipefail
+set -uo pipefail
 exe=$(realpath "$1")/tessarine
 work=$(mktemp -d)
 pids=()
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() {
-  [[ -s ${work}/stderr ]] && tail -n 40 "$work/stderr" >&2
   echo "FAIL: $*" >&2
-  import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" /tmp/tessarine-desktop-failure.png
+  [[ -s $work/stderr ]] && { echo "--- the program's standard error:" >&2; tail -n 20 "$work/stderr" >&2; }
+  import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" /tmp/tessarine-desktop-failure.png &&
+    echo "(screen saved to /tmp/tessarine-desktop-failure.png)" >&2
   exit 1
 }
-# Waits up to 10 s for a command to succeed.
+# Waits up to $1 seconds for the command after it to succeed.
 wait_for() {
-  for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    ((SECONDS >= deadline)) && return 1
+    sleep 0.05
+  done
 }
 
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -29,68 +37,125 @@ mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
-wait_for test -s "$work/display" || fail "Xvfb did not start"
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=:$(cat "$work/display")
 openbox >/dev/null 2>&1 &
 pids+=($!)
-wait_for xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window || wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window'
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wait_for 20 wm_ready || fail "openbox did not start: $(xprop -root _NET_SUPPORTING_WM_CHECK 2>&1)"
 
-QT_QPA_PLATFORM=xcb "$exe" 2>"$work/stderr" &
-# (on failure the stderr is shown)
+# A picture given on the command line loads at start.
+convert -size 200x100 xc:'rgb(200,30,30)' "$work/picture.png" || fail "could not make the picture"
+QT_QPA_PLATFORM=xcb "$exe" "$work/picture.png" 2>"$work/stderr" &
 app=$!
 pids+=($app)
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessarine Ver\.1\.00$' | head -n 1)
-[[ -n $wid ]] || fail "no window"
+find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+window_shown() { [[ -n $(find_window '^Tessarine Ver\.1\.00$') ]]; }
+wait_for 30 window_shown || fail "no window titled \"Tessarine Ver.1.00\" within 30 s (program running: $(kill -0 $app 2>/dev/null && echo yes || echo no))"
+wid=$(find_window '^Tessarine Ver\.1\.00$')
 
-# The outer frame: the client area widened by the extents the window manager reports.
+# The outer frame: the client area widened by the extents the window manager
+# reports once it has framed the window.
+extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1 \2 \3 \4/p'; }
+framed() { [[ -n $(extents "$wid") ]]; }
+wait_for 10 framed || fail "openbox set no _NET_FRAME_EXTENTS on the window: $(xprop -id "$wid" _NET_FRAME_EXTENTS 2>&1)"
 outer() {
   local info x y w h l r t b
-  info=$(xwininfo -id "$wid")
+  info=$(xwininfo -id "$wid") || return 1
   x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
   y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
   w=$(awk '/^ *Width:/ {print $2}' <<<"$info")
   h=$(awk '/^ *Height:/ {print $2}' <<<"$info")
-  read -r l r t b < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b)) extents $l $r $t $b"
+  read -r l r t b <<<"$(extents "$wid")"
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
-frame_is_designed() { [[ $(outer) == "195 104 508 398 "* ]]; }
-wait_for frame_is_designed || fail "outer frame is $(outer), not 195 104 508 398"
+frame_is_designed() { [[ $(outer) == "195 104 508 398" ]]; }
+wait_for 10 frame_is_designed || fail "the outer frame is $(outer) (extents $(extents "$wid")), not 195 104 508 398"
 echo "outer frame: $(outer)"
 
-# How dark the canvas is: 1 is white.
-canvas_mean() {
-  import -window "$wid" "$work/window.png"
-  convert "$work/window.png" -crop 360x360+1+1 -colorspace gray -format '%[fx:mean]' info:
+# The canvas: its mean colour, as red, green, blue from 0 to 1.
+canvas_colour() {
+  import -window "$wid" "$work/window.png" 2>/dev/null &&
+    convert "$work/window.png" -crop 360x360+1+1 -format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b]' info:
 }
-is_active() { [[ $(xdotool getactivewindow) == "$wid" ]]; }
-wait_for is_active || fail "the window is not active"
-[[ $(canvas_mean) == 1 ]] || fail "the canvas is not blank at start"
+shows_picture() { awk '{ exit !($1 > 0.7 && $2 < 0.2 && $3 < 0.2) }' <<<"$(canvas_colour)"; }
+wait_for 10 shows_picture || fail "the picture given on the command line is not on the canvas (colour $(canvas_colour))"
+echo "the picture from the command line is on the canvas"
 
-# Five Tabs from Edit1 come back to Edit1: typing stamps the canvas.
-xdotool key --delay 80 Tab Tab Tab Tab Tab
+is_active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$wid" ]]; }
+wait_for 10 is_active || fail "the window is not active (active: $(xdotool getactivewindow 2>&1))"
+
+# Tab to the export button (the text field would keep Shift+F10 for its own
+# edit menu), then Shift+F10 opens the canvas menu; パズルの設定… chosen with
+# the keys opens the settings window, a fixed dialog of the main window with
+# nothing to minimise or maximise.
+xdotool key --delay 80 Tab shift+F10
+# A menu: a window of the program's own, straight on the root (not framed
+# by the window manager), shown over the others.
+menu_shown() {
+  local w
+  for w in $(xwininfo -root -children | awk '/"tessarine": \("tessarine"/ {print $1}'); do
+    xwininfo -id "$w" -all 2>/dev/null | grep -q 'Override Redirect State: yes' &&
+      xwininfo -id "$w" 2>/dev/null | grep -q 'IsViewable' && return 0
+  done
+  return 1
+}
+wait_for 10 menu_shown || fail "Shift+F10 on a button opened no menu"
+xdotool key --delay 120 Down Down Return
+settings_shown() { [[ -n $(find_window '^パズルの設定$') ]]; }
+wait_for 10 settings_shown || fail "パズルの設定… chosen with the keyboard opened no settings window"
+dialog=$(find_window '^パズルの設定$')
+dialog_framed() { [[ -n $(extents "$dialog") ]]; }
+wait_for 10 dialog_framed || fail "openbox did not frame the settings window"
+xprop -id "$dialog" WM_TRANSIENT_FOR | grep -q 'window id' || fail "the settings window is not a dialog of the main window: $(xprop -id "$dialog" WM_TRANSIENT_FOR)"
+# It asks for no minimise or maximise button (the Motif hints' functions,
+# which openbox follows for maximising but not for minimising), and is of
+# a fixed size, so it cannot be maximised; minimised anyway, it comes back
+# with the main window rather than hide the program.
+functions=$(xprop -id "$dialog" _MOTIF_WM_HINTS | awk -F', ' '{print $2}')
+(((functions & 0x18) == 0)) || fail "the settings window asks for minimise or maximise: functions $functions"
+actions=$(xprop -id "$dialog" _NET_WM_ALLOWED_ACTIONS)
+grep -q MAXIMIZE <<<"$actions" && fail "the settings window can be maximised: $actions"
+xdotool windowminimize "$dialog"
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+back() { viewable "$dialog" && viewable "$wid"; }
+wait_for 10 back || fail "minimised, the settings window hid the program"
+dialog_active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$dialog" ]]; }
+wait_for 10 dialog_active || fail "the settings window is not active again (active: $(xdotool getactivewindow 2>&1))"
+xdotool key Escape
+settings_gone() { [[ -z $(find_window '^パズルの設定$') ]]; }
+wait_for 10 settings_gone || fail "Escape did not close the settings window"
+wait_for 10 is_active || fail "the main window is not active again after the settings window"
+echo "the canvas menu and the settings window open from the keyboard; the settings window is a fixed dialog"
+
+# From the export button, four Tabs come back to Edit1: typing stamps the canvas.
+before=$(canvas_colour)
+xdotool key --delay 80 Tab Tab Tab Tab
 xdotool type --delay 80 A
-sleep 0.5
-mean=$(canvas_mean)
-awk -v m="$mean" 'BEGIN { exit !(m < 0.99) }' || fail "five Tabs did not return to the text field (canvas mean $mean)"
+stamped() { [[ $(canvas_colour) != "$before" ]]; }
+wait_for 10 stamped || fail "the Tabs did not return to the text field: typing changed nothing (colour $before)"
 
 # Shift+Tab walks backwards, to the load button; Return opens its dialog.
 xdotool key --delay 80 shift+Tab Return
-timeout 10 xdotool search --sync --onlyvisible --name '^開く$' >/dev/null || fail "Return on the load button: no Japanese open dialog"
-xdotool key --delay 200 Escape
-wait_for sh -c "xdotool getactivewindow | grep -qx $wid" || fail "the open dialog did not close"
+open_shown() { [[ -n $(find_window '^開く$') ]]; }
+wait_for 10 open_shown || fail "Return on the load button: no Japanese open dialog \"開く\""
+xdotool key Escape
+open_gone() { [[ -z $(find_window '^開く$') ]] && is_active; }
+wait_for 10 open_gone || fail "the open dialog did not close"
 
 # From the load button: Tab to Edit1, Tab to the export button, Return.
 xdotool key --delay 80 Tab Tab Return
-timeout 10 xdotool search --sync --onlyvisible --name '^名前を付けて保存$' >/dev/null || fail "Return on the export button: no Japanese save dialog"
-xdotool key --delay 200 Escape
-wait_for sh -c "xdotool getactivewindow | grep -qx $wid" || fail "the save dialog did not close"
+save_shown() { [[ -n $(find_window '^名前を付けて保存$') ]]; }
+wait_for 10 save_shown || fail "Return on the export button: no Japanese save dialog \"名前を付けて保存\""
+xdotool key Escape
+save_gone() { [[ -z $(find_window '^名前を付けて保存$') ]] && is_active; }
+wait_for 10 save_gone || fail "the save dialog did not close"
 
 # Back to Edit1, then three Tabs to the exit button and Return end the program.
 xdotool key --delay 80 shift+Tab Tab Tab Tab Return
-status=0
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "Return on the exit button did not end the program"
-wait "$app" || status=$?
+ended() { ! kill -0 "$app" 2>/dev/null; }
+wait_for 10 ended || fail "Return on the exit button did not end the program"
+wait "$app"
+status=$?
 [[ $status -eq 0 ]] || fail "the program ended with status $status"
 echo "ok"
