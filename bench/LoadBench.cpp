@@ -1,11 +1,12 @@
-// Loading a 24-megapixel photo: wall time and peak memory of the program's
-// own load (read the file, decode at full size into the canvas raster) next
-// to a plain decode of the same file by the library's own tool (djpeg for
-// JPEG, netpbm's pngtopnm for PNG, both to /dev/null). Peak memory is set
-// against the raster's own size, which the load cannot do without; the tools
-// stream rows and hold no raster.
+// Loading a 24-megapixel photo as a process of its own (load_picture: read
+// the file, decode it at full size into the canvas raster), in CPU seconds,
+// next to its floor in the same run: djpeg decoding the same JPEG to PPM,
+// libpng's simplified reader turning the same PNG into one RGB raster
+// (png_floor). Peak memory is set against the raster's own size, which the
+// load cannot do without. Without files, a 6000 x 4000 photo-like picture is
+// made as JPEG and PNG, and the JPEG turned by its Exif orientation is set
+// against the upright one.
 //   tessarine_load_bench [FILE.jpg|FILE.png ...]
-//   (without files a 6000 x 4000 photo-like picture is made as both)
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -44,19 +45,24 @@ std::vector<std::string> MakePhotos() {
   const std::vector<std::uint8_t> rgb = Photo();
   TBitmap b(6000, 4000);
   std::copy(rgb.begin(), rgb.end(), b.ScanLine(0));
-  std::ofstream("/tmp/tessarine-24mp.jpg", std::ios::binary) << EncodeJpeg(b);
+  const std::string jpeg = EncodeJpeg(b);
+  std::ofstream("/tmp/tessarine-24mp.jpg", std::ios::binary) << jpeg;
+  std::ofstream("/tmp/tessarine-24mp-turned.jpg", std::ios::binary) << WithExifOrientation(jpeg, 6);
   std::ofstream("/tmp/tessarine-24mp.png", std::ios::binary) << MakePng({6000, 4000, PNG_COLOR_TYPE_RGB, 8, rgb});
   return {"/tmp/tessarine-24mp.jpg", "/tmp/tessarine-24mp.png"};
 }
 
-int RunTool(const char* tool, const std::string& file) {
-  int null = open("/dev/null", O_WRONLY);
-  dup2(null, 1);
-  if (std::string(tool) == "djpeg")
-    execlp("djpeg", "djpeg", file.c_str(), static_cast<char*>(nullptr));
-  else
-    execlp(tool, tool, file.c_str(), static_cast<char*>(nullptr));
-  return 127;
+// Runs `args` as a process of its own (standard output to /dev/null).
+Run Exec(std::vector<std::string> args) {
+  return Measure([&] {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    execvp(argv[0], argv.data());
+    return 127;
+  });
 }
 
 double Median(std::vector<double> v) {
@@ -64,39 +70,65 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+struct Result {
+  double cpu = 0, wall = 0;
+  long peak_kib = 0;
+};
+
+// `rounds` runs of `args`, medians of CPU and wall time, and the most memory.
+Result Rounds(const std::vector<std::string>& args, int rounds) {
+  std::vector<double> cpu, wall;
+  Result r;
+  for (int i = 0; i < rounds; ++i) {
+    Run run = Exec(args);
+    if (!run.ok()) std::printf("  %s failed (%d)\n", args[0].c_str(), run.status);
+    cpu.push_back(run.cpu_seconds), wall.push_back(run.seconds);
+    r.peak_kib = std::max(r.peak_kib, run.peak_kib);
+  }
+  r.cpu = Median(cpu), r.wall = Median(wall);
+  return r;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> files(argv + 1, argv + argc);
   if (files.empty()) files = MakePhotos();
+  constexpr int kRounds = 7;
+  std::printf("%-34s %9s %9s %6s   %s\n", "load (medians of 7, CPU s)", "ours", "floor", "ratio", "floor");
   for (const std::string& file : files) {
     const bool png = PictureFormatOf(file) == PictureFormat::kPng;
-    const char* tool = png ? "pngtopnm" : "djpeg";
-    std::printf("file: %s\n", file.c_str());
-    std::vector<double> ours, theirs;
-    long peak = 0;
-    double raster_mib = 0;
-    for (int round = 0; round < 5; ++round) {
-      Run load = Measure([&] {
-        TPicture picture;
-        picture.LoadFromFile(file);
-        return picture.Bitmap() && picture.Bitmap()->Width() > 0 ? 0 : 1;
-      });
-      Run plain = Measure([&] { return RunTool(tool, file); });
-      if (!load.ok() || !plain.ok()) std::printf("  round %d failed (%s)\n", round, load.ok() ? tool : "load");
-      ours.push_back(load.seconds);
-      theirs.push_back(plain.seconds);
-      peak = std::max(peak, load.peak_kib);
-      std::printf("  tessarine load %7.3f s   %-9s %7.3f s\n", load.seconds, tool, plain.seconds);
+    const std::vector<std::string> floor = png ? std::vector<std::string>{PNG_FLOOR, file}
+                                               : std::vector<std::string>{"djpeg", "-outfile", "/dev/null", file};
+    // Interleaved, so that the machine's mood falls on both alike.
+    Result ours, theirs;
+    std::vector<double> ours_cpu, theirs_cpu;
+    for (int i = 0; i < kRounds; ++i) {
+      Result o = Rounds({LOAD_PICTURE, file}, 1), t = Rounds(floor, 1);
+      ours_cpu.push_back(o.cpu), theirs_cpu.push_back(t.cpu);
+      ours.peak_kib = std::max(ours.peak_kib, o.peak_kib);
     }
+    ours.cpu = Median(ours_cpu), theirs.cpu = Median(theirs_cpu);
+    double raster_mib;
     {
       TPicture picture;
       picture.LoadFromFile(file);
       raster_mib = picture.Bitmap()->Width() * double(picture.Bitmap()->Height()) * 3 / (1 << 20);
     }
-    std::printf("  median: tessarine %.3f s, %s %.3f s, ratio %.2f\n", Median(ours), tool, Median(theirs),
-                Median(ours) / Median(theirs));
-    std::printf("  peak memory %.1f MiB for a %.1f MiB raster (%.2f times the raster)\n", peak / 1024.0, raster_mib,
-                peak / 1024.0 / raster_mib);
+    std::printf("%-34s %9.3f %9.3f %6.2f   %s\n", file.c_str(), ours.cpu, theirs.cpu, ours.cpu / theirs.cpu,
+                png ? "libpng's simplified reader into RGB" : "djpeg to PPM");
+    std::printf("  peak memory %.1f MiB for a %.1f MiB raster: %.2f times the raster\n", ours.peak_kib / 1024.0,
+                raster_mib, ours.peak_kib / 1024.0 / raster_mib);
   }
+  if (argc == 1) {
+    // A photo turned sideways by its Exif orientation, against the upright one.
+    std::vector<double> turned, upright;
+    for (int i = 0; i < kRounds; ++i) {
+      upright.push_back(Rounds({LOAD_PICTURE, files[0]}, 1).cpu);
+      turned.push_back(Rounds({LOAD_PICTURE, "/tmp/tessarine-24mp-turned.jpg"}, 1).cpu);
+    }
+    std::printf("%-34s %9.3f %9.3f %6.2f   %s\n", "Exif orientation 6 (turned right)", Median(turned),
+                Median(upright), Median(turned) / Median(upright), "the upright photo");
+  }
+  return 0;
 }

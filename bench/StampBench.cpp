@@ -54,7 +54,7 @@ BENCHMARK(BM_StampAndRepaint4000x3000Picture)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  FontEngine::Instance();
+  FontEngine::Instance().ShareWithToolkit();
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

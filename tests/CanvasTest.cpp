@@ -20,7 +20,7 @@ TEST(Canvas, LineToLeavesTheEndPointOutAndClips) {
   EXPECT_EQ(b.Pixel(4, 4), clBlack);
   EXPECT_EQ(b.Pixel(4, 5), clWhite);  // end point
   EXPECT_EQ(InkBox(b), Rect(0, 0, 10, 5));
-  EXPECT_EQ(c.PenPos, (TPoint{4, 5}));
+  EXPECT_EQ(c.PenPos(), (TPoint{4, 5}));
 }
 
 TEST(Canvas, CopyRectReadsWhiteOutsideTheSourceAndFillRectClips) {
@@ -56,7 +56,7 @@ TEST(Canvas, StampFontResolvesToIPAGothicWithA173PixelCell) {
   EXPECT_EQ(c.TextExtent(Ansi("春夏")).cx, 346);
   EXPECT_EQ(c.TextExtent(Ansi("春夏")).cy, 173);
   c.TextOut(1, 1, Ansi("春夏"));
-  EXPECT_EQ(c.PenPos, (TPoint{347, 1}));
+  EXPECT_EQ(c.PenPos(), (TPoint{347, 1}));
   TRect ink = InkBox(b);
   EXPECT_GE(ink.Left, 1);
   EXPECT_GE(ink.Top, 1);

@@ -148,6 +148,45 @@ TEST(JpegOrientation, EveryExifOrientationStandsUpright) {
   }
 }
 
+// Pixel for pixel: a picture of more rows than a band and a width that is
+// no multiple of the tiles, in colour and in grey, turned by each
+// orientation, equals the upright decode turned by the book.
+TEST(JpegOrientation, EveryPixelLandsWhereTheOrientationSays) {
+  constexpr int kW = 133, kH = 150;
+  for (int components : {3, 1}) {
+    std::vector<std::uint8_t> samples;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        for (int c = 0; c < components; ++c) samples.push_back(static_cast<std::uint8_t>((x * 7 + y * 3 + c * 50) & 0xFF));
+    const std::string stored = MakeJpeg(kW, kH, components, components == 3 ? JCS_RGB : JCS_GRAYSCALE, samples);
+    const auto upright = DecodePicture(PictureFormat::kJpeg, stored);
+    for (int orientation = 2; orientation <= 8; ++orientation) {
+      SCOPED_TRACE(testing::Message() << components << " components, orientation " << orientation);
+      const auto turned = DecodePicture(PictureFormat::kJpeg, WithExifOrientation(stored, orientation));
+      const bool sideways = orientation >= 5;
+      ASSERT_EQ(turned->Width(), sideways ? kH : kW);
+      ASSERT_EQ(turned->Height(), sideways ? kW : kH);
+      int wrong = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          // Where stored pixel (x, y) stands once the picture is upright.
+          int ux = x, uy = y;
+          switch (orientation) {
+            case 2: ux = kW - 1 - x; break;
+            case 3: ux = kW - 1 - x, uy = kH - 1 - y; break;
+            case 4: uy = kH - 1 - y; break;
+            case 5: ux = y, uy = x; break;
+            case 6: ux = kH - 1 - y, uy = x; break;
+            case 7: ux = kH - 1 - y, uy = kW - 1 - x; break;
+            case 8: ux = y, uy = kW - 1 - x; break;
+          }
+          wrong += turned->Pixel(ux, uy) != upright->Pixel(x, y);
+        }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
+
 TEST(JpegOrientation, BlocksThatAreNoValidExifMeanUpright) {
   const std::string valid = WithExifOrientation(MakeJpeg(8, 8, 1, JCS_GRAYSCALE, std::vector<std::uint8_t>(64)), 6);
   const size_t body = valid.find("Exif");

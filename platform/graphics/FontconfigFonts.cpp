@@ -2,8 +2,12 @@
 // The Windows font names are mapped, by aliases this program registers for
 // itself, to metric-compatible faces: "ＭＳ ゴシック" to IPAGothic,
 // "ＭＳ Ｐゴシック" to IPAPGothic, then other Japanese Gothic faces, then the
-// generic families.
+// generic families. Where the IPA faces lie where Debian installs them (the
+// packages depend on them), they are taken from there straight away, and
+// fontconfig, whose configuration takes longer to read than the rest of an
+// export, is asked only for other names or when they are missing.
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -35,32 +39,53 @@ const char kAliases[] = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
+// The faces the aliases put first, where Debian's fonts-ipafont-gothic puts
+// them.
+struct KnownFace {
+  const char* name;  // UTF-8
+  const char* path;
+  const char* family;
+};
+constexpr KnownFace kKnownFaces[] = {
+    {"ＭＳ ゴシック", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "IPAGothic"},
+    {"ＭＳ Ｐゴシック", "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", "IPAPGothic"},
+};
+
 class FontconfigFonts final : public FreeTypeFonts {
  public:
-  FontconfigFonts() {
-    config_ = FcInitLoadConfigAndFonts();
-    if (!config_) throw std::runtime_error("fontconfig cannot be initialised");
-    FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(kAliases), FcTrue);
-    // The aliases hold inside this process only; whoever else asks fontconfig
-    // here (the window toolkit) sees them too.
-    FcConfigSetCurrent(config_);
-  }
+  void ShareWithToolkit() override { Config(); }
 
  protected:
   FaceFile Locate(const AnsiString& name) override {
-    FaceFile found = Match(AnsiToUtf8(name));  // fontconfig speaks UTF-8
+    const std::string utf8 = AnsiToUtf8(name);  // fontconfig speaks UTF-8
+    for (const KnownFace& known : kKnownFaces)
+      if (utf8 == known.name && ::access(known.path, R_OK) == 0) return {known.path, 0, known.family, {}};
+    FaceFile found = Match(utf8);
     return found.path.empty() ? Match("sans-serif") : found;
   }
 
  private:
+  // The configuration, read at first need, with the aliases. They hold
+  // inside this process only; whoever else asks fontconfig here (the window
+  // toolkit) sees them too.
+  FcConfig* Config() {
+    if (config_) return config_;
+    config_ = FcInitLoadConfigAndFonts();
+    if (!config_) throw std::runtime_error("fontconfig cannot be initialised");
+    FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(kAliases), FcTrue);
+    FcConfigSetCurrent(config_);
+    return config_;
+  }
+
   FaceFile Match(const std::string& family) {
+    FcConfig* config = Config();
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    FcConfigSubstitute(config_, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
-    FcPattern* match = FcFontMatch(config_, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     FaceFile found;
     if (match) {

@@ -1,13 +1,16 @@
 #include "platform/graphics/JpegCodec.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <jpeglib.h>
 #include <jerror.h>
 
 #include "platform/graphics/ExifOrientation.h"
 #include "platform/graphics/LoadLimits.h"
+#include "platform/graphics/SidewaysBand.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/sysutils/Exceptions.h"
 
@@ -185,10 +188,12 @@ bool TurnsSideways(int orientation) { return orientation >= 5; }
 // time, so that each raster row takes a run of pixels at once.
 class OrientedRows {
  public:
-  static constexpr int kBand = 64;
+  static constexpr int kBand = SidewaysBand::kMaxRows;
 
-  OrientedRows(TBitmap& out, int orientation, int width, int height)
-      : out_(out), orientation_(orientation), width_(width), height_(height) {}
+  // `band_pixel` bytes a pixel in the band rows handed to Put: 3, or 4 when
+  // the library writes colour rows with a filler byte.
+  OrientedRows(TBitmap& out, int orientation, int width, int height, int band_pixel)
+      : out_(out), orientation_(orientation), width_(width), height_(height), band_pixel_(band_pixel) {}
 
   int Band() const { return TurnsSideways(orientation_) ? kBand : 1; }
 
@@ -209,24 +214,14 @@ class OrientedRows {
       }
       return;
     }
-    // Stored column x becomes raster row x (5, 6) or width - 1 - x (7, 8);
-    // stored row y becomes raster column y (5, 8) or height - 1 - y (6, 7).
-    const bool reversed_rows = orientation_ == 7 || orientation_ == 8;
     const bool reversed_columns = orientation_ == 6 || orientation_ == 7;
-    for (int x = 0; x < width_; ++x) {
-      std::uint8_t* line = out_.ScanLine(reversed_rows ? width_ - 1 - x : x);
-      for (int i = 0; i < count; ++i) {
-        const int dx = reversed_columns ? height_ - 1 - (y + i) : y + i;
-        const std::uint8_t* in = rows[i] + x * 3;
-        std::uint8_t* p = line + dx * 3;
-        p[0] = in[0], p[1] = in[1], p[2] = in[2];
-      }
-    }
+    PutSideways(out_, {rows, count, width_, band_pixel_}, reversed_columns ? height_ - y - count : y,
+                orientation_ == 7 || orientation_ == 8, reversed_columns);
   }
 
  private:
   TBitmap& out_;
-  int orientation_, width_, height_;
+  int orientation_, width_, height_, band_pixel_;
 };
 
 // Reads a file of several scans whole, scan by scan, under WatchScans.
@@ -240,21 +235,28 @@ int DecodeRows(Decoder& d, TBitmap& bitmap) {
   if (setjmp(d.err.jump)) return d.err.pub.msg_code ? d.err.pub.msg_code : -1;
   const JDIMENSION width = d.cinfo.output_width;
   const int components = d.cinfo.output_components;
-  OrientedRows rows(bitmap, d.orientation, static_cast<int>(width), static_cast<int>(d.cinfo.output_height));
+  const bool rgbx = d.cinfo.out_color_space == JCS_EXT_RGBX;
+  OrientedRows rows(bitmap, d.orientation, static_cast<int>(width), static_cast<int>(d.cinfo.output_height),
+                    rgbx ? 4 : 3);
   auto buffer = [&](JDIMENSION bytes, int count) {
     return (*d.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&d.cinfo), JPOOL_IMAGE, bytes, count);
   };
-  // Colour rows go straight into the raster where they can; others through
-  // buffers the library frees.
-  JSAMPROW samples = components == 3 ? nullptr : buffer(width * components, 1)[0];
-  JSAMPARRAY band = rows.InPlace(0) ? nullptr : buffer(width * 3, rows.Band());
+  // Colour rows go straight into the raster where they can, or straight
+  // into the band; others through a row the library frees.
+  const bool direct = components == 3 || rgbx;
+  JSAMPROW samples = direct ? nullptr : buffer(width * components, 1)[0];
+  JSAMPARRAY band = rows.InPlace(0) ? nullptr : buffer(width * (rgbx ? 4 : 3), rows.Band());
   while (d.cinfo.output_scanline < d.cinfo.output_height) {
     const int y = static_cast<int>(d.cinfo.output_scanline);
     std::uint8_t* out = rows.InPlace(y);
     int count = 0;
     do {
+      if (direct && !out) {
+        count += static_cast<int>(jpeg_read_scanlines(&d.cinfo, band + count, rows.Band() - count));
+        continue;
+      }
       std::uint8_t* target = out ? out : band[count];
-      if (components == 3) {
+      if (direct) {
         jpeg_read_scanlines(&d.cinfo, &target, 1);
       } else {
         jpeg_read_scanlines(&d.cinfo, &samples, 1);
@@ -289,6 +291,9 @@ std::unique_ptr<TBitmap> DecodeJpeg(std::string_view stream, bool smoothing) {
       CheckLoadMemory(width, height, stream.size() + raster + decoder);
       // The library refuses (no backing store) rather than go past the bound.
       d.cinfo.mem->max_memory_to_use = static_cast<long>(kMaxLoadBytes - kProgramBytes - stream.size() - raster);
+      // Colour rows of a picture turned sideways come with a filler byte,
+      // so that they are moved a pixel at a time.
+      if (TurnsSideways(d.orientation) && d.cinfo.out_color_space == JCS_RGB) d.cinfo.out_color_space = JCS_EXT_RGBX;
     } catch (...) {
       jpeg_destroy_decompress(&d.cinfo);
       throw;
@@ -299,8 +304,8 @@ std::unique_ptr<TBitmap> DecodeJpeg(std::string_view stream, bool smoothing) {
     // The raster only once every scan has been read and found within bounds.
     try {
       const bool sideways = TurnsSideways(d.orientation);
-      bitmap = std::make_unique<TBitmap>(static_cast<int>(sideways ? height : width),
-                                         static_cast<int>(sideways ? width : height));
+      bitmap = TBitmap::ToBeFilled(static_cast<int>(sideways ? height : width),
+                                   static_cast<int>(sideways ? width : height));
     } catch (...) {
       jpeg_destroy_decompress(&d.cinfo);
       throw;

@@ -57,6 +57,17 @@ void TBitmap::SetSize(int width, int height, TColor fill) {
   pixels_ = std::move(pixels);
   width_ = width;
   height_ = height;
+  uniform_ = true;
+  fill_ = fill;
+}
+
+std::unique_ptr<TBitmap> TBitmap::ToBeFilled(int width, int height) {
+  CheckSize(width, height);
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->pixels_ = Allocate(static_cast<size_t>(width) * height * 3);
+  bitmap->width_ = width;
+  bitmap->height_ = height;
+  return bitmap;
 }
 
 void TBitmap::Assign(const TBitmap& other) {
@@ -67,6 +78,8 @@ void TBitmap::Assign(const TBitmap& other) {
   pixels_ = std::move(pixels);
   width_ = other.width_;
   height_ = other.height_;
+  uniform_ = other.uniform_;
+  fill_ = other.fill_;
 }
 
 TColor TBitmap::Pixel(int x, int y) const {

@@ -3,6 +3,7 @@
 // blue bytes, with the drawing surface that belongs to it.
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/graphics/Types.h"
 
@@ -31,16 +32,28 @@ class TBitmap {
   // Resizes to `width` x `height` filled with `fill`.
   void SetSize(int width, int height, TColor fill = clWhite);
 
+  // A raster whose every pixel the caller writes before anything reads it
+  // (a decoder's): not filled first.
+  static std::unique_ptr<TBitmap> ToBeFilled(int width, int height);
+
   // Copies the other bitmap's pixels; this bitmap's drawing state stays.
   void Assign(const TBitmap& other);
 
-  std::uint8_t* ScanLine(int y) { return pixels_.get() + static_cast<size_t>(y) * width_ * 3; }
+  // A row to write to (the raster is no longer known to be of one colour).
+  std::uint8_t* ScanLine(int y) {
+    uniform_ = false;
+    return pixels_.get() + static_cast<size_t>(y) * width_ * 3;
+  }
   const std::uint8_t* ScanLine(int y) const { return pixels_.get() + static_cast<size_t>(y) * width_ * 3; }
 
   TColor Pixel(int x, int y) const;
   void SetPixel(int x, int y, TColor color);
 
   TCanvas& Canvas();
+
+  // The one colour of every pixel, when known: so since SetSize filled it
+  // and nothing wrote to a row.
+  std::optional<TColor> UniformColor() const { return uniform_ ? std::optional<TColor>(fill_) : std::nullopt; }
 
   // Throws EOutOfResources unless a raster of this size may be held.
   static void CheckSize(std::int64_t width, std::int64_t height);
@@ -54,6 +67,8 @@ class TBitmap {
 
   int width_ = 0;
   int height_ = 0;
+  bool uniform_ = false;
+  TColor fill_ = clWhite;
   Pixels pixels_;
   std::unique_ptr<TCanvas> canvas_;
 };

@@ -28,15 +28,42 @@ TSize TCanvas::TextExtent(const AnsiString& text) {
   return {layout.width, layout.height};
 }
 
+namespace {
+
+// Text of spaces only, half-width and full-width: no ink.
+bool IsBlank(const AnsiString& text) {
+  for (size_t pos = 0; pos < text.size(); pos += Cp932CharLength(text, pos))
+    if (text[pos] != ' ' && text.compare(pos, 2, "\x81\x40") != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+TPoint TCanvas::PenPos() const {
+  if (pending_) {
+    pen_pos_.x += FontEngine::Instance().Layout(pending_->font.Name, pending_->font.PixelHeight(), pending_->text).width;
+    pending_.reset();
+  }
+  return pen_pos_;
+}
+
+void TCanvas::SetPenPos(TPoint at) {
+  pending_.reset();
+  pen_pos_ = at;
+}
+
 void TCanvas::TextOut(int x, int y, const AnsiString& text) {
-  if (!text.empty()) {
+  if (!text.empty() && Brush.Style == TBrushStyle::bsSolid && bitmap_.UniformColor() == Brush.Color && IsBlank(text)) {
+    pending_ = PendingText{Font, text};
+    pen_pos_ = {x, y};
+  } else if (!text.empty()) {
     TextLayout layout = FontEngine::Instance().Layout(Font.Name, Font.PixelHeight(), text);
     TRect cell = Rect(x, y, x + layout.width, y + layout.height);
     if (Brush.Style == TBrushStyle::bsSolid) FillRectNoNotify(cell);
     FontEngine::Instance().Render(bitmap_, x, y, layout, Font.Color, Clip(cell));
-    PenPos = {x + layout.width, y};
+    SetPenPos({x + layout.width, y});
   } else {
-    PenPos = {x, y};
+    SetPenPos({x, y});
   }
   Changed();
 }
@@ -98,10 +125,10 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& source_r
   Changed();
 }
 
-void TCanvas::MoveTo(int x, int y) { PenPos = {x, y}; }
+void TCanvas::MoveTo(int x, int y) { SetPenPos({x, y}); }
 
 void TCanvas::LineTo(int x, int y) {
-  int x0 = PenPos.x, y0 = PenPos.y;
+  int x0 = PenPos().x, y0 = PenPos().y;
   int dx = std::abs(x - x0), dy = -std::abs(y - y0);
   int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
   int err = dx + dy;
@@ -111,6 +138,6 @@ void TCanvas::LineTo(int x, int y) {
     if (e2 >= dy) err += dy, x0 += sx;
     if (e2 <= dx) err += dx, y0 += sy;
   }
-  PenPos = {x, y};
+  SetPenPos({x, y});
   Changed();
 }

@@ -3,6 +3,7 @@
 // and current position. A new surface starts with "ＭＳ Ｐゴシック" at 9 points,
 // a white solid brush and a black pen of width 1.
 #include <functional>
+#include <optional>
 
 #include "platform/graphics/Types.h"
 #include "platform/sysutils/Cp932.h"
@@ -47,13 +48,17 @@ class TCanvas {
   TFont Font;
   TBrush Brush;
   TPen Pen;
-  TPoint PenPos;
+  // The current position.
+  TPoint PenPos() const;
+  void SetPenPos(TPoint at);
   // Called after every operation that changes pixels.
   std::function<void()> OnChange;
 
   // Draws `text` with the top-left of its character cell at (x, y); a solid
   // brush fills the cell (advance width by cell height) first. The current
-  // position moves to the right end of the text.
+  // position moves to the right end of the text. Blank text (spaces) on a
+  // raster all of the brush's colour changes no pixel: it is not laid out,
+  // and no font is looked for, until the current position is asked for.
   void TextOut(int x, int y, const AnsiString& text);
   TSize TextExtent(const AnsiString& text);
 
@@ -69,7 +74,14 @@ class TCanvas {
  private:
   void Changed();
   void FillRectNoNotify(const TRect& rect);
+  // Blank text whose width the current position still waits for.
+  struct PendingText {
+    TFont font;
+    AnsiString text;
+  };
   TRect Clip(const TRect& rect) const;
 
   TBitmap& bitmap_;
+  mutable TPoint pen_pos_;
+  mutable std::optional<PendingText> pending_;
 };

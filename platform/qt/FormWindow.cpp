@@ -187,10 +187,13 @@ FormWindow::FormWindow(TForm& form, QtUserInterface& ui, int font_pixel_height, 
   // The face the font name stands for, by its own family name, and no
   // merging of other faces: the Japanese Gothic faces hold every character
   // the window shows, and looking for stand-ins costs more than the rest of
-  // the start.
+  // the start. The outlines are drawn as they are, as the canvas draws
+  // them: the automatic hinter would first survey every character of the
+  // large Japanese face, which alone costs a millisecond.
   QFont font(QString::fromStdString(FontEngine::Instance().FaceFamily(form.Font.Name)));
   font.setPixelSize(font_pixel_height);
   font.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::PreferMatch | QFont::NoFontMerging));
+  font.setHintingPreference(QFont::PreferNoHinting);
   setFont(font);
 
   auto* layout = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 #include "platform/qt/ImageView.h"
 
 #include <QPainter>
+#include <optional>
 #include <vector>
 
 #include "platform/controls/TImage.h"
@@ -48,6 +49,15 @@ void ImageView::Rebuild() {
 }
 
 void ImageView::paintEvent(QPaintEvent*) {
+  // A picture of one colour (the blank canvas) is one fill, with no copy.
+  const TBitmap* bitmap = image_.Picture.Bitmap();
+  if (bitmap && !bitmap->Empty())
+    if (std::optional<TColor> colour = bitmap->UniformColor()) {
+      const int w = image_.Stretch ? width() : std::min(width(), bitmap->Width());
+      const int h = image_.Stretch ? height() : std::min(height(), bitmap->Height());
+      QPainter(this).fillRect(0, 0, w, h, QColor(GetRValue(*colour), GetGValue(*colour), GetBValue(*colour)));
+      return;
+    }
   const QImage& view = View();
   if (view.isNull()) return;  // an empty picture lets the panel show through
   QPainter painter(this);

@@ -1,6 +1,8 @@
 #include "platform/qt/MainIcon.h"
 
+#include <QIconEngine>
 #include <QPainter>
+#include <algorithm>
 #include <QPixmap>
 
 QImage MainIconImage(int size) {
@@ -17,8 +19,30 @@ QImage MainIconImage(int size) {
   return image;
 }
 
-QIcon MainIcon() {
-  QIcon icon;
-  for (int size : kMainIconSizes) icon.addPixmap(QPixmap::fromImage(MainIconImage(size)));
-  return icon;
-}
+namespace {
+
+// Draws the icon at the size asked for, when it is asked for: a window
+// toolkit that never shows window icons costs nothing.
+class MainIconEngine final : public QIconEngine {
+ public:
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+    painter->drawImage(rect, MainIconImage(std::max(1, std::min(rect.width(), rect.height()))));
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    return QPixmap::fromImage(MainIconImage(std::max(1, std::min(size.width(), size.height()))));
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const int side = std::min(size.width(), size.height());
+    return {side, side};
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    QList<QSize> sizes;
+    for (int size : kMainIconSizes) sizes.append(QSize(size, size));
+    return sizes;
+  }
+  QIconEngine* clone() const override { return new MainIconEngine; }
+};
+
+}  // namespace
+
+QIcon MainIcon() { return QIcon(new MainIconEngine); }

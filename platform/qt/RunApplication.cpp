@@ -17,7 +17,7 @@ int RunApplication(int argc, char** argv, const FormFactory& create_form) {
   // toolkit must not scale again.
   if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   // The font aliases are registered before the toolkit first asks fontconfig.
-  FontEngine::Instance();
+  FontEngine::Instance().ShareWithToolkit();
   QApplication app(argc, argv);
   app.setWindowIcon(MainIcon());
   InstallJapaneseTranslations(app);

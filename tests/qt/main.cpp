@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   char config[] = "/tmp/tessarine-qt-config-XXXXXX";
   if (mkdtemp(config)) qputenv("XDG_CONFIG_HOME", config);
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  FontEngine::Instance();
+  FontEngine::Instance().ShareWithToolkit();
   QApplication app(argc, argv);
   InstallJapaneseTranslations(app);
   ::testing::InitGoogleTest(&argc, argv);
