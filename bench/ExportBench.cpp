@@ -82,7 +82,7 @@ void BM_Floor(benchmark::State& state) {
     const fs::path folder = dir / ("f" + std::to_string(n++));
     fs::create_directory(folder);
     for (int t = 0; t < 17; ++t) {
-      const std::string tile = MakeJpeg(90, 90, 3, JCS_RGB, tiles[t], false, 2, 90);
+      const std::string tile = MakeJpeg(90, 90, 3, JCS_RGB, tiles[t], JpegScans::kOne, 2, 90);
       WriteAll((folder / ("q" + std::to_string(t == 16 ? 0 : t + 1) + ".jpg")).string(),
                reinterpret_cast<const unsigned char*>(tile.data()), tile.size());
     }

@@ -42,7 +42,7 @@ std::string PhotoJpeg(int width, int height, bool progressive) {
       row[0] = static_cast<std::uint8_t>(x * 255 / width), row[1] = static_cast<std::uint8_t>(y * 255 / height),
       row[2] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
   };
-  return MakeJpegRows(width, height, 3, JCS_RGB, gradient, progressive, 2, 90);
+  return MakeJpegRows(width, height, 3, JCS_RGB, gradient, progressive ? JpegScans::kProgressive : JpegScans::kOne, 2, 90);
 }
 
 // An ordinary PNG photo-like picture: gradients, 8-bit RGB.
@@ -113,10 +113,10 @@ int main(int argc, char** argv) {
        false},
       {"JPEG: DC + 299 AC refinements, 12247^2", "refine-299.jpg",
        [] { return RefinementScans(12247, 12247, 299); }, false},
-      {"JPEG: progressive 4:4:4 claiming 12247^2", "memory.jpg", [] { return ProgressiveClaiming(12247, 12247, 1); },
+      {"JPEG: progressive 4:4:4 claiming 12247^2", "memory.jpg", [] { return ScansClaiming(12247, 12247, 1); },
        false},
       {"JPEG: progressive 4:2:0 claiming 12247^2", "progressive-420.jpg",
-       [] { return ProgressiveClaiming(12247, 12247, 2); }, true},
+       [] { return ScansClaiming(12247, 12247, 2); }, true},
       {"JPEG: baseline 12247 x 12247", "baseline-150mp.jpg", [] { return PhotoJpeg(12247, 12247, false); }, true},
       {"JPEG: progressive photo 12247 x 8165", "progressive-100mp.jpg", [] { return PhotoJpeg(12247, 8165, true); },
        true},

@@ -1,7 +1,8 @@
 // Writes seed files for the fuzzers into five folders: bitmaps of every kind
-// the reader knows; JPEG files (colour, greyscale, progressive, CMYK, turned
-// by Exif); PNG files of every colour type, one interlaced; WebP files,
-// lossy and lossless with transparency; Exif blocks, little- and big-endian.
+// the reader knows; JPEG files (colour, greyscale, progressive, a scan per
+// component, CMYK, turned by Exif); PNG files of every colour type, one
+// interlaced; WebP files, lossy and lossless with transparency; Exif
+// blocks, little- and big-endian.
 #include <cstddef>
 #include <cstdio>
 #include <jpeglib.h>
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>(i);
   for (size_t i = 0; i < cmyk.size(); ++i) cmyk[i] = static_cast<std::uint8_t>(i * 13);
   Write(jpeg / "rgb.jpg", MakeJpeg(16, 16, 3, JCS_RGB, rgb));
-  Write(jpeg / "progressive.jpg", MakeJpeg(16, 16, 3, JCS_RGB, rgb, true));
+  Write(jpeg / "progressive.jpg", MakeJpeg(16, 16, 3, JCS_RGB, rgb, JpegScans::kProgressive));
+  Write(jpeg / "per-component.jpg", MakeJpeg(16, 16, 3, JCS_RGB, rgb, JpegScans::kPerComponent));
   Write(jpeg / "grey.jpg", MakeJpeg(16, 16, 1, JCS_GRAYSCALE, grey));
   Write(jpeg / "cmyk.jpg", MakeJpeg(16, 16, 4, JCS_CMYK, cmyk));
   Write(jpeg / "turned.jpg", WithExifOrientation(MakeJpeg(16, 16, 3, JCS_RGB, rgb), 6, true));

@@ -58,7 +58,7 @@ TEST(HostileCorpus, EachFileLoadsOrIsRefusedByTheBoundItBreaks) {
       {"JPEG: 1000 empty scans of 64 x 64", PictureFormat::kJpeg, [] { return ScanBomb(64, 64, 1000); },
        "JPEG エラー: スキャンが 100 を超えています"},
       {"JPEG: progressive 12247 x 12247 without subsampling", PictureFormat::kJpeg,
-       [] { return ProgressiveClaiming(12247, 12247, 1); }, "画像が大きすぎます (12247 x 12247 ピクセル、読み込みに "},
+       [] { return ScansClaiming(12247, 12247, 1); }, "画像が大きすぎます (12247 x 12247 ピクセル、読み込みに "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -20,11 +20,12 @@ inline void SetJpegSize(std::string& stream, int width, int height) {
   }
 }
 
-// A small progressive colour JPEG that says it is `width` x `height`.
-inline std::string ProgressiveClaiming(int width, int height, int luma_sampling) {
+// A small colour JPEG of several scans (progressive unless told) that says
+// it is `width` x `height`.
+inline std::string ScansClaiming(int width, int height, int luma_sampling, JpegScans scans = JpegScans::kProgressive) {
   std::vector<std::uint8_t> samples(16 * 16 * 3);
   for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i * 37);
-  std::string stream = MakeJpeg(16, 16, 3, JCS_RGB, samples, true, luma_sampling);
+  std::string stream = MakeJpeg(16, 16, 3, JCS_RGB, samples, scans, luma_sampling);
   SetJpegSize(stream, width, height);
   return stream;
 }
@@ -32,7 +33,7 @@ inline std::string ProgressiveClaiming(int width, int height, int luma_sampling)
 // A progressive JPEG whose first scan header is repeated `scans` times, with
 // nothing in between: each scan walks the whole declared picture.
 inline std::string ScanBomb(int width, int height, int scans) {
-  std::string small = ProgressiveClaiming(width, height, 2);
+  std::string small = ScansClaiming(width, height, 2);
   size_t sos = small.find("\xFF\xDA");
   size_t length = 2 + (static_cast<unsigned char>(small[sos + 2]) << 8 | static_cast<unsigned char>(small[sos + 3]));
   std::string out = small.substr(0, sos);

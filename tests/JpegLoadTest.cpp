@@ -26,7 +26,7 @@ int ErrorCode(const std::string& stream) {
 
 }  // namespace
 
-TEST(JpegLoad, ColourGreyscaleProgressiveAndCmykFilesKeepTheirColours) {
+TEST(JpegLoad, ColourGreyscaleProgressiveNonInterleavedAndCmykFilesKeepTheirColours) {
   auto colour = DecodeJpeg(MakeJpeg(32, 16, 3, JCS_RGB, TwoHalves(32, 16, {255, 0, 0}, {0, 0, 255})));
   ASSERT_EQ(colour->Width(), 32);
   ASSERT_EQ(colour->Height(), 16);
@@ -38,9 +38,14 @@ TEST(JpegLoad, ColourGreyscaleProgressiveAndCmykFilesKeepTheirColours) {
   ExpectColour(*grey, 28, 8, 200, 200, 200, 4);
 
   auto progressive =
-      DecodeJpeg(MakeJpeg(32, 16, 3, JCS_RGB, TwoHalves(32, 16, {0, 200, 0}, {250, 250, 0}), true));
+      DecodeJpeg(MakeJpeg(32, 16, 3, JCS_RGB, TwoHalves(32, 16, {0, 200, 0}, {250, 250, 0}), JpegScans::kProgressive));
   ExpectColour(*progressive, 4, 8, 0, 200, 0);
   ExpectColour(*progressive, 28, 8, 250, 250, 0);
+
+  auto per_component =
+      DecodeJpeg(MakeJpeg(32, 16, 3, JCS_RGB, TwoHalves(32, 16, {0, 200, 0}, {250, 250, 0}), JpegScans::kPerComponent));
+  ExpectColour(*per_component, 4, 8, 0, 200, 0);
+  ExpectColour(*per_component, 28, 8, 250, 250, 0);
 
   // Inverted CMYK with an Adobe marker, as Adobe writers store it: red, blue.
   auto cmyk = DecodeJpeg(MakeJpeg(32, 16, 4, JCS_CMYK, TwoHalves(32, 16, {255, 0, 0, 255}, {0, 0, 255, 255})));
@@ -85,13 +90,16 @@ TEST(JpegLoad, ScansBeyondTheLimitAreRefusedAsAJpegError) {
 }
 
 TEST(JpegLoad, AFileWhoseDecodingNeedsMoreThanAGibibyteIsRefusedBeforeDecoding) {
-  // 12247 x 12247 is within the pixel limit, but a progressive 4:4:4 file
-  // needs 900 MB of coefficients beside the 450 MB raster.
-  try {
-    DecodeJpeg(ProgressiveClaiming(12247, 12247, 1));
-    ADD_FAILURE() << "loaded";
-  } catch (const EOutOfResources& e) {
-    EXPECT_EQ(AnsiToUtf8(e.Message()),
-              "画像が大きすぎます (12247 x 12247 ピクセル、読み込みに 1296 MB のメモリが必要で、上限は 960 MB)");
+  // 12247 x 12247 is within the pixel limit, but a 4:4:4 file of several
+  // scans, progressive or one component per scan, is read whole first: 900
+  // MB of coefficients beside the 450 MB raster.
+  for (JpegScans scans : {JpegScans::kProgressive, JpegScans::kPerComponent}) {
+    try {
+      DecodeJpeg(ScansClaiming(12247, 12247, 1, scans));
+      ADD_FAILURE() << "loaded";
+    } catch (const EOutOfResources& e) {
+      EXPECT_EQ(AnsiToUtf8(e.Message()),
+                "画像が大きすぎます (12247 x 12247 ピクセル、読み込みに 1296 MB のメモリが必要で、上限は 960 MB)");
+    }
   }
 }

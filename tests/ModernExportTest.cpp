@@ -108,6 +108,7 @@ TEST(ModernExport, CommandLineChoosesThePageAndTheDefaultStaysClassic) {
   ASSERT_EQ(RunExporter({"--text", "春夏", dir / "default.htm"}), 0);
   ASSERT_EQ(RunExporter({"--page", "classic", "--grid", "4", "--text", "春夏", dir / "classic.htm"}), 0);
   ASSERT_EQ(RunExporter({"--page", "modern", "--grid", "5", "--numbers", "--text", "春夏", dir / "modern.htm"}), 0);
+  ASSERT_EQ(RunExporter({"--page", "modern", "--grid", "6", "--text", "春夏", dir / "six.htm"}), 0);
   for (int n = 0; n <= 16; ++n)
     EXPECT_EQ(ReadBytes(dir / ("classic/classic" + std::to_string(n) + ".jpg")),
               ReadBytes(dir / ("default/default" + std::to_string(n) + ".jpg")))
@@ -117,9 +118,12 @@ TEST(ModernExport, CommandLineChoosesThePageAndTheDefaultStaysClassic) {
   EXPECT_EQ(classic_page, expected);
   EXPECT_EQ(Files(dir / "modern"), 26);
   EXPECT_NE(ReadBytes(dir / "modern/modern.htm").find("NUMBERS = true;"), std::string::npos);
+  EXPECT_EQ(Files(dir / "six"), 37);
+  EXPECT_TRUE(fs::exists(dir / "six/six35.jpg"));
+  EXPECT_NE(ReadBytes(dir / "six/six.htm").find("const N = 6, LAST"), std::string::npos);
 
   for (std::vector<std::string> wrong : std::vector<std::vector<std::string>>{
-           {"--grid", "5"}, {"--page", "modern", "--grid", "7"}, {"--page", "modern", "--grid", "2"},
+           {"--grid", "5"}, {"--grid", "3"}, {"--page", "classic", "--grid", "3"}, {"--page", "modern", "--grid", "7"}, {"--page", "modern", "--grid", "2"},
            {"--page", "fancy"}, {"--numbers"}, {"--page"}}) {
     wrong.push_back(dir / "wrong.htm");
     EXPECT_EQ(RunExporter(wrong), 2) << testing::PrintToString(wrong);

@@ -84,12 +84,17 @@ inline std::string Hex(const char* hex) {
   return out;
 }
 
-// A JPEG of `components` interleaved samples per pixel from libjpeg's
-// defaults and `quality`, the first component sampled `luma_sampling` times
-// as densely as the others; `row(y, samples)` fills row y, top down.
+// How a JPEG's data is laid out in scans: all components in one scan
+// (baseline), libjpeg's simple progression, or sequential with one
+// component per scan (non-interleaved).
+enum class JpegScans { kOne, kProgressive, kPerComponent };
+
+// A JPEG of `components` samples per pixel from libjpeg's defaults and
+// `quality`, the first component sampled `luma_sampling` times as densely as
+// the others; `row(y, samples)` fills row y, top down.
 template <typename RowMaker>
 inline std::string MakeJpegRows(int width, int height, int components, J_COLOR_SPACE space, RowMaker row,
-                                bool progressive = false, int luma_sampling = 2, int quality = 95) {
+                                JpegScans scans = JpegScans::kOne, int luma_sampling = 2, int quality = 95) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -105,7 +110,13 @@ inline std::string MakeJpegRows(int width, int height, int components, J_COLOR_S
   if (space == JCS_UNKNOWN) jpeg_set_colorspace(&c, JCS_UNKNOWN);
   jpeg_set_quality(&c, quality, TRUE);
   if (components == 3) c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = luma_sampling;
-  if (progressive) jpeg_simple_progression(&c);
+  if (scans == JpegScans::kProgressive) jpeg_simple_progression(&c);
+  std::vector<jpeg_scan_info> per_component(components);
+  if (scans == JpegScans::kPerComponent) {
+    for (int i = 0; i < components; ++i) per_component[i] = {1, {i}, 0, 63, 0, 0};
+    c.scan_info = per_component.data();
+    c.num_scans = components;
+  }
   jpeg_start_compress(&c, TRUE);
   std::vector<std::uint8_t> samples(static_cast<size_t>(width) * components);
   while (c.next_scanline < c.image_height) {
@@ -122,12 +133,12 @@ inline std::string MakeJpegRows(int width, int height, int components, J_COLOR_S
 
 // The same from all the samples at once, rows top down.
 inline std::string MakeJpeg(int width, int height, int components, J_COLOR_SPACE space,
-                            const std::vector<std::uint8_t>& samples, bool progressive = false,
+                            const std::vector<std::uint8_t>& samples, JpegScans scans = JpegScans::kOne,
                             int luma_sampling = 2, int quality = 95) {
   const size_t row_bytes = static_cast<size_t>(width) * components;
   return MakeJpegRows(
       width, height, components, space,
-      [&](int y, std::uint8_t* out) { std::copy_n(samples.data() + y * row_bytes, row_bytes, out); }, progressive,
+      [&](int y, std::uint8_t* out) { std::copy_n(samples.data() + y * row_bytes, row_bytes, out); }, scans,
       luma_sampling, quality);
 }
 
@@ -136,7 +147,7 @@ inline std::string MakeJpeg(int width, int height, int components, J_COLOR_SPACE
 inline std::string UniformJpeg(int size, std::uint8_t r, std::uint8_t g, std::uint8_t b, int quality = 90) {
   std::vector<std::uint8_t> samples;
   for (int i = 0; i < size * size; ++i) samples.insert(samples.end(), {r, g, b});
-  return MakeJpeg(size, size, 3, JCS_RGB, samples, false, 2, quality);
+  return MakeJpeg(size, size, 3, JCS_RGB, samples, JpegScans::kOne, 2, quality);
 }
 
 // Left half one colour, right half another, in `components` samples each.
@@ -197,6 +208,26 @@ inline std::string MakeWebP(int width, int height, const std::vector<std::uint8_
   std::string out(reinterpret_cast<char*>(data), size);
   WebPFree(data);
   return out;
+}
+
+// An animated WebP of two frames, each the picture of a still WebP file
+// (made by MakeWebP) of that size.
+inline std::string MakeAnimatedWebP(int width, int height, const std::string& still) {
+  auto le = [](std::uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> (8 * i));
+    return out;
+  };
+  auto chunk = [&](const char* tag, const std::string& body) {
+    return tag + le(static_cast<std::uint32_t>(body.size()), 4) + body + (body.size() % 2 ? std::string(1, '\0') : "");
+  };
+  const std::string picture = still.substr(12);  // the still's one chunk, whole
+  const std::string frame = chunk("ANMF", le(0, 3) + le(0, 3) + le(width - 1, 3) + le(height - 1, 3) + le(100, 3) +
+                                              std::string(1, '\0') + picture);
+  const std::string body = "WEBP" + chunk("VP8X", std::string(1, '\x12') + std::string(3, '\0') + le(width - 1, 3) +
+                                                       le(height - 1, 3)) +
+                           chunk("ANIM", le(0xFFFFFFFF, 4) + le(0, 2)) + frame + frame;
+  return "RIFF" + le(static_cast<std::uint32_t>(body.size()), 4) + body;
 }
 
 // The JPEG stream with an Exif block carrying `orientation` right after SOI.

@@ -109,6 +109,8 @@ TEST(WebPDecode, LosslessWithTransparencyAndLossyWithout) {
   EXPECT_EQ(Refusal(PictureFormat::kWebP, damaged), "WebP イメージが不正です");
   EXPECT_EQ(Refusal(PictureFormat::kWebP, file.substr(0, file.size() / 2)),
             "WebP イメージが不正です (ファイルが途中で切れています)");
+  EXPECT_EQ(Refusal(PictureFormat::kWebP, MakeAnimatedWebP(2, 2, file)),
+            "WebP イメージが不正です (アニメーションには対応していません)");
 }
 
 TEST(JpegOrientation, EveryExifOrientationStandsUpright) {
@@ -119,7 +121,7 @@ TEST(JpegOrientation, EveryExifOrientationStandsUpright) {
       std::uint32_t c = y < 8 ? (x < 16 ? kRed : kGreen) : (x < 16 ? kBlue : kWhite);
       samples.insert(samples.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
     }
-  const std::string stored = MakeJpeg(32, 16, 3, JCS_RGB, samples, false, 1);
+  const std::string stored = MakeJpeg(32, 16, 3, JCS_RGB, samples, JpegScans::kOne, 1);
   struct Case {
     int orientation;
     std::uint32_t top_left, top_right, bottom_left, bottom_right;

@@ -183,7 +183,7 @@ TEST_F(PictureLoadTest, FailuresShowTheirMessageAndKeepTheCanvas) {
   WriteFile(dir / "cut.bmp", bmp.substr(0, bmp.size() / 2));
   WriteFile(dir / "huge.bmp", MakeBmp({40, 30000, 30000, 24, 0, {}, {}, ""}));
   WriteFile(dir / "scans.jpg", ScanBomb(64, 64, 1000));
-  WriteFile(dir / "memory.jpg", ProgressiveClaiming(12247, 12247, 1));
+  WriteFile(dir / "memory.jpg", ScansClaiming(12247, 12247, 1));
   ASSERT_EQ(mkfifo((dir / "pipe.jpg").c_str(), 0600), 0);
   struct Case {
     std::string file;

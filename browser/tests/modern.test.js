@@ -71,7 +71,7 @@ test('every grid and name: read as UTF-8, every picture shown, the phone width f
   }
 });
 
-test('start shuffles solvably, never solved; one tap moves every tile up to the gap as one move', async () => {
+test('start shuffles solvably, never solved; one tap moves every tile up to the gap as one move; starting again counts from nothing', async () => {
   for (const n of grids) {
     for (const seed of [1, 2, 3]) {
       const what = `${n} x ${n}, seed ${seed}`;
@@ -110,6 +110,11 @@ test('start shuffles solvably, never solved; one tap moves every tile up to the 
       const aside = expected.findIndex((t, c) => t && Math.floor(c / n) !== Math.floor(far / n) && c % n !== far % n);
       await page.tap(`[data-tile="${expected[aside]}"]`);
       assert.deepEqual(await state(page), expected, `${what}: a tile off the gap's lines moved`);
+
+      // はじめる again: a new shuffle, counted from nothing.
+      await page.tap('#start');
+      assert.match(await page.locator('#stats').innerText(), /^0 手　0:00/, `${what}: after starting again`);
+      assert.ok(reachableGrid(await state(page), n), `${what}: the new shuffle`);
       await close();
     }
   }
