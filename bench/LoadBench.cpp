@@ -52,24 +52,6 @@ std::vector<std::string> MakePhotos() {
   return {"/tmp/tessarine-24mp.jpg", "/tmp/tessarine-24mp.png"};
 }
 
-// Runs `args` as a process of its own (standard output to /dev/null).
-Run Exec(std::vector<std::string> args) {
-  return Measure([&] {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    execvp(argv[0], argv.data());
-    return 127;
-  });
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 struct Result {
   double cpu = 0, wall = 0;
   long peak_kib = 0;

@@ -16,28 +16,7 @@
 
 #include "bench/Measure.h"
 
-namespace {
-
 namespace fs = std::filesystem;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-Run Exec(std::vector<std::string> args) {
-  return Measure([&] {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 2);
-    execv(argv[0], argv.data());
-    return 127;
-  });
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 200;
@@ -56,7 +35,7 @@ int main(int argc, char** argv) {
       if (p.text) floor.push_back("--text"), ours.insert(ours.end(), {"--text", "春夏秋冬"});
       floor.push_back((work / ("floor" + n)).string());
       ours.push_back((work / ("ours" + n + ".htm")).string());
-      Run f = Exec(floor), o = Exec(ours);
+      Run f = Exec(floor, 2), o = Exec(ours, 2);
       failed += !f.ok() + !o.ok();
       p.floor_cpu.push_back(f.cpu_seconds), p.floor_wall.push_back(f.seconds);
       p.ours_cpu.push_back(o.cpu_seconds), p.ours_wall.push_back(o.seconds);

@@ -50,11 +50,6 @@ int Floor(int argc, char** argv) {
   return app.exec();
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

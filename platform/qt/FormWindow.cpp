@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/controls/CallbackPeer.h"
 #include "platform/controls/Choices.h"
 #include "platform/controls/TForm.h"
 #include "platform/controls/TImage.h"
@@ -33,22 +34,6 @@
 #include "platform/qt/StayShown.h"
 
 namespace {
-
-class CallbackPeer final : public ControlPeer {
- public:
-  std::function<void()> on_invalidate;
-  std::function<void()> on_text_changed;
-  std::function<void()> on_state_changed;
-  void Invalidate() override {
-    if (on_invalidate) on_invalidate();
-  }
-  void TextChanged() override {
-    if (on_text_changed) on_text_changed();
-  }
-  void StateChanged() override {
-    if (on_state_changed) on_state_changed();
-  }
-};
 
 // A push button that Return and keypad Enter press as Space does.
 class ButtonWidget final : public QPushButton {

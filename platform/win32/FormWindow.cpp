@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/controls/CallbackPeer.h"
 #include "platform/controls/Choices.h"
 #include "platform/controls/TImage.h"
 #include "platform/controls/TMemo.h"
@@ -18,22 +19,6 @@ namespace {
 constexpr wchar_t kFrameClass[] = L"TessarineForm";
 constexpr wchar_t kContentClass[] = L"TessarineContent";
 constexpr int kFirstId = 100;
-
-class CallbackPeer final : public ControlPeer {
- public:
-  std::function<void()> on_invalidate;
-  std::function<void()> on_text_changed;
-  std::function<void()> on_state_changed;
-  void Invalidate() override {
-    if (on_invalidate) on_invalidate();
-  }
-  void TextChanged() override {
-    if (on_text_changed) on_text_changed();
-  }
-  void StateChanged() override {
-    if (on_state_changed) on_state_changed();
-  }
-};
 
 std::wstring WindowText(HWND hwnd) {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
