@@ -59,8 +59,14 @@ text.addEventListener('compositionend', () => send({ type: 'text', value: text.v
 async function choose(file) {
   if (!file) return;
   $('message').textContent = '';
-  const bytes = await file.arrayBuffer();
-  send({ type: 'picture', name: file.name, bytes }, [bytes]);
+  // Reading the file is already work under way.
+  document.body.dataset.pending = String(++pending);
+  try {
+    const bytes = await file.arrayBuffer();
+    send({ type: 'picture', name: file.name, bytes }, [bytes]);
+  } finally {
+    document.body.dataset.pending = String(--pending);
+  }
 }
 $('picture').addEventListener('change', () => {
   choose($('picture').files[0]);

@@ -1,18 +1,15 @@
-// Solves sliding-tile boards by gap moves: weighted A* on the Manhattan
-// distance. A board of an n x n grid is an array of n * n cells in reading
-// order holding the tile numbers, 0 for the gap; the goal holds tile c + 1 in
-// cell c and the gap in the last cell. Returns the cells whose tiles move
-// into the gap, in order.
-function manhattan(board, n) {
-  let sum = 0;
-  for (let c = 0; c < board.length; c++) {
-    const t = board[c];
-    if (t === 0) continue;
-    sum += Math.abs(Math.floor((t - 1) / n) - Math.floor(c / n)) + Math.abs(((t - 1) % n) - (c % n));
-  }
-  return sum;
-}
-
+// Solves sliding-tile boards by gap moves, a few tiles at a time, so that
+// any solvable board of any size is solved in bounded time and memory: the
+// rows from the top while more than two are left (each row's tiles one by
+// one, its last two together), then the last two rows column by column
+// (each column's two tiles together), then the last 2 x 2 corner. Each step
+// is a breadth-first search over the places of its own tiles and the gap
+// alone, with the cells already solved kept out of the gap's way.
+//
+// A board of an n x n grid is an array of n * n cells in reading order
+// holding the tile numbers, 0 for the gap; the goal holds tile c + 1 in cell
+// c and the gap in the last cell. Returns the cells whose tiles move into
+// the gap, in order.
 function neighbours(cell, n) {
   const out = [];
   if (cell >= n) out.push(cell - n);
@@ -22,60 +19,59 @@ function neighbours(cell, n) {
   return out;
 }
 
-class Heap {
-  constructor() { this.items = []; }
-  push(item) {
-    const a = this.items;
-    a.push(item);
-    for (let i = a.length - 1; i > 0;) {
-      const p = (i - 1) >> 1;
-      if (a[p].f <= a[i].f) break;
-      [a[p], a[i]] = [a[i], a[p]];
-      i = p;
+// The shortest gap moves that bring the tiles of `targets` home (and the gap
+// to `gapTarget` unless it is null), never moving the gap onto a `locked`
+// cell.
+function placeTiles(board, n, targets, gapTarget, locked) {
+  const size = n * n;
+  const encode = (places) => places.reduce((k, p) => k * size + p, 0);
+  const first = [...targets.map((t) => board.indexOf(t + 1)), board.indexOf(0)];
+  const home = (places) =>
+    targets.every((t, i) => places[i] === t) && (gapTarget === null || places[targets.length] === gapTarget);
+  const came = new Map([[encode(first), null]]);
+  const queue = [first];
+  for (let head = 0; head < queue.length; head++) {
+    const places = queue[head];
+    if (home(places)) {
+      const moves = [];
+      for (let step = came.get(encode(places)); step; step = came.get(step.from)) moves.push(step.cell);
+      return moves.reverse();
     }
-  }
-  pop() {
-    const a = this.items;
-    const top = a[0];
-    const last = a.pop();
-    if (a.length) {
-      a[0] = last;
-      for (let i = 0; ;) {
-        const l = 2 * i + 1, r = l + 1;
-        let m = i;
-        if (l < a.length && a[l].f < a[m].f) m = l;
-        if (r < a.length && a[r].f < a[m].f) m = r;
-        if (m === i) break;
-        [a[m], a[i]] = [a[i], a[m]];
-        i = m;
-      }
-    }
-    return top;
-  }
-  get size() { return this.items.length; }
-}
-
-export function solveGrid(start, n, weight = 3) {
-  const seen = new Map();
-  const heap = new Heap();
-  const key = (b) => b.join(',');
-  heap.push({ board: start, g: 0, f: weight * manhattan(start, n), path: [] });
-  seen.set(key(start), 0);
-  while (heap.size) {
-    const { board, g, path } = heap.pop();
-    if (manhattan(board, n) === 0) return path;
-    const gap = board.indexOf(0);
+    const gap = places[targets.length];
     for (const cell of neighbours(gap, n)) {
-      const next = board.slice();
-      next[gap] = next[cell];
-      next[cell] = 0;
-      const k = key(next);
-      if (seen.has(k) && seen.get(k) <= g + 1) continue;
-      seen.set(k, g + 1);
-      heap.push({ board: next, g: g + 1, f: g + 1 + weight * manhattan(next, n), path: [...path, cell] });
+      if (locked[cell]) continue;
+      const next = places.map((p) => (p === cell ? gap : p));
+      next[targets.length] = cell;
+      const key = encode(next);
+      if (came.has(key)) continue;
+      came.set(key, { from: encode(places), cell });
+      queue.push(next);
     }
   }
   throw new Error('unsolvable board');
+}
+
+export function solveGrid(start, n) {
+  const board = start.slice();
+  const locked = new Array(n * n).fill(false);
+  const steps = [];
+  for (let r = 0; r < n - 2; r++) {
+    for (let c = 0; c < n - 2; c++) steps.push([r * n + c]);
+    steps.push([r * n + n - 2, r * n + n - 1]);
+  }
+  for (let c = 0; c < n - 2; c++) steps.push([(n - 2) * n + c, (n - 1) * n + c]);
+  const corner = [(n - 2) * n + n - 2, (n - 2) * n + n - 1, (n - 1) * n + n - 2];
+  const moves = [];
+  for (const targets of [...steps, corner]) {
+    const gapTarget = targets === corner ? n * n - 1 : null;
+    for (const cell of placeTiles(board, n, targets, gapTarget, locked)) {
+      const gap = board.indexOf(0);
+      [board[gap], board[cell]] = [board[cell], 0];
+      moves.push(cell);
+    }
+    for (const t of targets) locked[t] = true;
+  }
+  return moves;
 }
 
 // True when the board can be reached from the solved one by gap moves.

@@ -10,7 +10,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
-import { launch } from '../lib/browser.js';
+import { launch, seededPage } from '../lib/browser.js';
 import { exportPuzzle, site, workFolder } from '../lib/export.js';
 import { openClassic, solveClassicByClicks, solveModernWithKeys } from '../lib/play.js';
 import { serve } from '../lib/server.js';
@@ -184,11 +184,10 @@ test('the puzzles in the zips play to the end', async () => {
   await classic.page.click('input[name="swich"]');
   assert.deepEqual(classic.alerts, ['おめでとう。完成しました。']);
   await classic.close();
-  const modern = await browser.newContext(phone);
-  const page = await modern.newPage();
-  await page.goto(pages.url('grid5/grid5.htm'));
-  await solveModernWithKeys(page, 5, 'grid 5 from the zip');
-  assert.match(await page.locator('#message').innerText(), /^おめでとう。完成しました。/);
+  const modern = await seededPage(browser, 5, phone);
+  await modern.page.goto(pages.url('grid5/grid5.htm'));
+  await solveModernWithKeys(modern.page, 5, 'grid 5 from the zip');
+  assert.match(await modern.page.locator('#message').innerText(), /^おめでとう。完成しました。/);
   await modern.close();
   await pages.close();
 });
