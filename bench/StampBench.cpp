@@ -9,7 +9,6 @@
 
 #include "platform/controls/TApplication.h"
 #include "platform/controls/UserInterface.h"
-#include "platform/graphics/FontEngine.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/ImageView.h"
 #include "platform/qt/QtUserInterface.h"
@@ -54,7 +53,6 @@ BENCHMARK(BM_StampAndRepaint4000x3000Picture)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  FontEngine::Instance().ShareWithToolkit();
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -8,6 +8,7 @@
 #include "platform/controls/HeadlessInterface.h"
 #include "platform/controls/TApplication.h"
 #include "platform/sysutils/CommandLine.h"
+#include "platform/sysutils/Exceptions.h"
 #include "ui/Unit1.h"
 #include "ui/Version.h"
 
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
     form.Button4.Click();
     // The guarded load empties the canvas, without a message, for a file
     // that is no valid bitmap; here that is a picture that cannot be used.
-    if (ui.messages.empty() && form.Image1.Picture.Empty()) ui.messages.push_back(Ansi("ビットマップイメージが不正です"));
+    if (ui.messages.empty() && form.Image1.Picture.Empty()) ui.messages.push_back(EInvalidGraphic::InvalidBitmap().Message());
     if (fit && ui.messages.empty()) form.MenuFit.Click();
   }
   if (has_text && ui.messages.empty()) form.Edit1.SetTextByUser(Utf8ToAnsi(text));

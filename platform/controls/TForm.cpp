@@ -18,6 +18,14 @@ int WindowTextHeight(const TFormFont& font, int dpi) {
   return FontEngine::Instance().Layout(font.Name, ScaledFontPixelHeight(font, dpi), "0").height;
 }
 
+namespace {
+
+// A designed length for a window font whose "0" is `text_height` high
+// instead of 12, rounded.
+int ScaledLength(int length, int text_height) { return static_cast<int>(std::lround(length * text_height / 12.0)); }
+
+}  // namespace
+
 TControl* FirstFocus(TForm& form) {
   std::vector<TControl*> order;
   for (TControl* c : form.Controls())
@@ -33,7 +41,7 @@ TControl* FirstFocus(TForm& form) {
 }
 
 TRect TForm::ClientBounds(const FrameExtents& frame) const {
-  auto scale = [this](int v) { return static_cast<int>(std::lround(v * scaled_text_height_ / 12.0)); };
+  auto scale = [this](int v) { return ScaledLength(v, scaled_text_height_); };
   const int width = scale(Width - frame.left - frame.right), height = scale(Height - frame.top - frame.bottom);
   return Rect(Left + frame.left, Top + frame.top, Left + frame.left + width, Top + frame.top + height);
 }
@@ -59,7 +67,7 @@ TModalResult TForm::ShowModal() {
 
 void TForm::ScaleControls(int text_height) {
   scaled_text_height_ = text_height;
-  auto scale = [text_height](int v) { return static_cast<int>(std::lround(v * text_height / 12.0)); };
+  auto scale = [text_height](int v) { return ScaledLength(v, text_height); };
   for (TControl* c : Controls()) {
     int left = scale(c->Left), top = scale(c->Top);
     int right = scale(c->Left + c->Width), bottom = scale(c->Top + c->Height);

@@ -31,10 +31,6 @@ class FontEngine {
   // The platform's engine, made at first use.
   static FontEngine& Instance();
 
-  // Makes the program's font names known to the window toolkit too, where
-  // it asks the same font configuration; called before the toolkit starts.
-  virtual void ShareWithToolkit() {}
-
   // The family of the face that a font name resolves to.
   virtual std::string FaceFamily(const AnsiString& name) = 0;
 

@@ -52,9 +52,6 @@ constexpr KnownFace kKnownFaces[] = {
 };
 
 class FontconfigFonts final : public FreeTypeFonts {
- public:
-  void ShareWithToolkit() override { Config(); }
-
  protected:
   FaceFile Locate(const AnsiString& name) override {
     const std::string utf8 = AnsiToUtf8(name);  // fontconfig speaks UTF-8
@@ -66,8 +63,7 @@ class FontconfigFonts final : public FreeTypeFonts {
 
  private:
   // The configuration, read at first need, with the aliases. They hold
-  // inside this process only; whoever else asks fontconfig here (the window
-  // toolkit) sees them too.
+  // inside this process only.
   FcConfig* Config() {
     if (config_) return config_;
     config_ = FcInitLoadConfigAndFonts();

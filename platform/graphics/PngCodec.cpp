@@ -187,7 +187,8 @@ std::unique_ptr<TBitmap> DecodePng(std::string_view file) {
       h.height = png_get_image_height(png, info);
       h.interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
       row.resize(size_t{h.width} * 4);
-      bitmap = std::make_unique<TBitmap>(static_cast<int>(h.width), static_cast<int>(h.height));
+      // Every pixel is written: row by row, or by the seven passes together.
+      bitmap = TBitmap::ToBeFilled(static_cast<int>(h.width), static_cast<int>(h.height));
       RowPlacer rows(*bitmap, alpha, row.data());
       ok = ReadPixels(png, h, rows);
     }

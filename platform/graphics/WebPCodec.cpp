@@ -40,7 +40,7 @@ std::unique_ptr<TBitmap> DecodeWebP(std::string_view file) {
   const std::uint64_t rgba = features.has_alpha ? 4 * pixels : 0;
   CheckLoadMemory(width, height, file.size() + RasterBytes(width, height) + decoder + rgba);
 
-  auto bitmap = std::make_unique<TBitmap>(width, height);
+  auto bitmap = TBitmap::ToBeFilled(width, height);
   std::vector<std::uint8_t> buffer(static_cast<size_t>(rgba));
   WebPDecoderConfig config;
   WebPInitDecoderConfig(&config);

@@ -18,6 +18,11 @@ const QImage& ImageView::View() {
   return view_;
 }
 
+QSize ImageView::ShownSize(const TBitmap& bitmap) const {
+  if (image_.Stretch) return size();
+  return {std::min(width(), bitmap.Width()), std::min(height(), bitmap.Height())};
+}
+
 void ImageView::Rebuild() {
   stale_ = false;
   const TBitmap* bitmap = image_.Picture.Bitmap();
@@ -25,8 +30,8 @@ void ImageView::Rebuild() {
     view_ = QImage();
     return;
   }
-  const int w = image_.Stretch ? width() : std::min(width(), bitmap->Width());
-  const int h = image_.Stretch ? height() : std::min(height(), bitmap->Height());
+  const QSize shown = ShownSize(*bitmap);
+  const int w = shown.width(), h = shown.height();
   view_ = QImage(std::max(w, 1), std::max(h, 1), QImage::Format_RGB888);
   if (bitmap->Empty()) {
     view_.fill(Qt::white);
@@ -53,9 +58,7 @@ void ImageView::paintEvent(QPaintEvent*) {
   const TBitmap* bitmap = image_.Picture.Bitmap();
   if (bitmap && !bitmap->Empty())
     if (std::optional<TColor> colour = bitmap->UniformColor()) {
-      const int w = image_.Stretch ? width() : std::min(width(), bitmap->Width());
-      const int h = image_.Stretch ? height() : std::min(height(), bitmap->Height());
-      QPainter(this).fillRect(0, 0, w, h, QColor(GetRValue(*colour), GetGValue(*colour), GetBValue(*colour)));
+      QPainter(this).fillRect(QRect(QPoint(0, 0), ShownSize(*bitmap)), QColor(GetRValue(*colour), GetGValue(*colour), GetBValue(*colour)));
       return;
     }
   const QImage& view = View();

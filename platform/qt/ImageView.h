@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
+class TBitmap;
 class TImage;
 
 class ImageView final : public QWidget {
@@ -19,6 +20,8 @@ class ImageView final : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The part of the widget the picture covers.
+  QSize ShownSize(const TBitmap& bitmap) const;
   void Rebuild();
 
   TImage& image_;

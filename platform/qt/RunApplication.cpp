@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "platform/controls/TApplication.h"
-#include "platform/graphics/FontEngine.h"
 #include "platform/graphics/Screen.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/MainIcon.h"
@@ -16,8 +15,6 @@ int RunApplication(int argc, char** argv, const FormFactory& create_form) {
   // Layout is in device pixels scaled by the program's own rule, so the
   // toolkit must not scale again.
   if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  // The font aliases are registered before the toolkit first asks fontconfig.
-  FontEngine::Instance().ShareWithToolkit();
   QApplication app(argc, argv);
   app.setWindowIcon(MainIcon());
   InstallJapaneseTranslations(app);

@@ -1,6 +1,6 @@
 // Code page 932 characters and Unicode through the code page's own tables,
-// compiled in both ways: the same on every platform that has no code page
-// 932 of its own, and nothing to load or build at start.
+// compiled in both ways: the same on every platform, and nothing to load or
+// build at start.
 #include <algorithm>
 
 #include "platform/sysutils/Cp932.h"

@@ -155,6 +155,17 @@ HWND FormWindow::CreateControl(TControl& control, HWND parent, int id) {
                            control.Top, control.Width, control.Height, parent, reinterpret_cast<HMENU>(INT_PTR{id}),
                            instance, nullptr);
   };
+  // A check box or a radio button, its mark and state following the control's.
+  auto create_checkable = [&](auto& choice, DWORD kind) {
+    HWND box = create(L"BUTTON", choice.Caption, kind);
+    auto mark = [&choice, box] { SendMessageW(box, BM_SETCHECK, choice.Checked() ? BST_CHECKED : BST_UNCHECKED, 0); };
+    mark();
+    peer->on_state_changed = [mark, &choice, box] {
+      mark();
+      EnableWindow(box, choice.Enabled);
+    };
+    return box;
+  };
   if (auto* button = dynamic_cast<TButton*>(&control)) {
     hwnd = create(L"BUTTON", button->Caption, button->Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
   } else if (auto* edit = dynamic_cast<TEdit*>(&control)) {
@@ -172,19 +183,9 @@ HWND FormWindow::CreateControl(TControl& control, HWND parent, int id) {
   } else if (auto* panel = dynamic_cast<TPanel*>(&control)) {
     hwnd = CreatePanelWindow(*panel, parent, id);
   } else if (auto* check = dynamic_cast<TCheckBox*>(&control)) {
-    hwnd = create(L"BUTTON", check->Caption, BS_CHECKBOX);
-    SendMessageW(hwnd, BM_SETCHECK, check->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
-    peer->on_state_changed = [check, hwnd] {
-      SendMessageW(hwnd, BM_SETCHECK, check->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
-      EnableWindow(hwnd, check->Enabled);
-    };
+    hwnd = create_checkable(*check, BS_CHECKBOX);
   } else if (auto* radio = dynamic_cast<TRadioButton*>(&control)) {
-    hwnd = create(L"BUTTON", radio->Caption, BS_RADIOBUTTON);
-    SendMessageW(hwnd, BM_SETCHECK, radio->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
-    peer->on_state_changed = [radio, hwnd] {
-      SendMessageW(hwnd, BM_SETCHECK, radio->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
-      EnableWindow(hwnd, radio->Enabled);
-    };
+    hwnd = create_checkable(*radio, BS_RADIOBUTTON);
   } else if (auto* combo = dynamic_cast<TComboBox*>(&control)) {
     hwnd = CreateWindowExW(0, L"COMBOBOX", L"", style | CBS_DROPDOWNLIST | WS_VSCROLL, control.Left, control.Top,
                            control.Width, control.Height * 8, parent, reinterpret_cast<HMENU>(INT_PTR{id}), instance,

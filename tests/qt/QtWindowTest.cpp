@@ -161,7 +161,7 @@ TEST_F(WindowTest, ControlsStandAsDesigned) {
   EXPECT_EQ(window->windowTitle(), "Tessarine Ver.1.00");
   EXPECT_EQ(window->frameGeometry(), QRect(195, 104, 508, 398));
   EXPECT_EQ(window->font().pixelSize(), 12);
-  EXPECT_EQ(QFontInfo(window->font()).family(), "IPAPGothic");  // through the program's own aliases
+  EXPECT_EQ(QFontInfo(window->font()).family(), "IPAPGothic");  // the face its font name stands for
 
   EXPECT_EQ(QApplication::focusWidget(), Widget<QLineEdit>(form.Edit1));
 }

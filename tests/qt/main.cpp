@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/graphics/FontEngine.h"
 #include "platform/qt/QtUserInterface.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +13,6 @@ int main(int argc, char** argv) {
   char config[] = "/tmp/tessarine-qt-config-XXXXXX";
   if (mkdtemp(config)) qputenv("XDG_CONFIG_HOME", config);
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  FontEngine::Instance().ShareWithToolkit();
   QApplication app(argc, argv);
   InstallJapaneseTranslations(app);
   ::testing::InitGoogleTest(&argc, argv);

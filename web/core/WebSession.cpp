@@ -51,7 +51,7 @@ void WebSession::SetPuzzle(bool modern, int grid, bool numbers) {
 
 std::uint8_t* WebSession::PictureBuffer(int width, int height) {
   pending_.reset();
-  Application().Dispatch([&] { pending_ = std::make_unique<TBitmap>(width, height); });
+  Application().Dispatch([&] { pending_ = TBitmap::ToBeFilled(width, height); });
   return pending_ ? pending_->ScanLine(0) : nullptr;
 }
 
@@ -118,7 +118,7 @@ std::unique_ptr<TBitmap> DecodePictureFile(const std::string& name, std::string 
     Application().Dispatch([&] { form.LoadPictureFile(path); });
     // The guarded load empties the canvas for a file that is no valid
     // bitmap; here nothing is lost: the picture is refused, with the message.
-    if (ui.messages.empty() && form.Image1.Picture.Empty()) ui.messages.push_back(Ansi("ビットマップイメージが不正です"));
+    if (ui.messages.empty() && form.Image1.Picture.Empty()) ui.messages.push_back(EInvalidGraphic::InvalidBitmap().Message());
     if (ui.messages.empty()) picture = form.Image1.Picture.TakeBitmap();
   }
   Files().Remove(path);
