@@ -56,11 +56,11 @@ FormWindow::FormWindow(TForm& form, Win32UserInterface& ui, int font_pixel_heigh
     wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     wc.hIcon = LoadIconW(wc.hInstance, L"MAINICON");
     wc.lpszClassName = kFrameClass;
-    wc.lpfnWndProc = FrameProc;
+    wc.lpfnWndProc = WindowProc<&FormWindow::OnFrame>;
     RegisterClassExW(&wc);
     wc.hIcon = nullptr;
     wc.lpszClassName = kContentClass;
-    wc.lpfnWndProc = ContentProc;
+    wc.lpfnWndProc = WindowProc<&FormWindow::OnContent>;
     RegisterClassExW(&wc);
     return true;
   }();
@@ -366,22 +366,14 @@ void FormWindow::OnDpiChanged(int dpi, const RECT& suggested) {
   Layout();
 }
 
-LRESULT CALLBACK FormWindow::FrameProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
+template <LRESULT (FormWindow::*Handler)(HWND, UINT, WPARAM, LPARAM)>
+LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
   if (message == WM_NCCREATE)
     SetWindowLongPtrW(hwnd, GWLP_USERDATA,
                       reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
   auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!self || self->closed_) return DefWindowProcW(hwnd, message, wp, lp);
-  return self->OnFrame(hwnd, message, wp, lp);
-}
-
-LRESULT CALLBACK FormWindow::ContentProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
-  if (message == WM_NCCREATE)
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self || self->closed_) return DefWindowProcW(hwnd, message, wp, lp);
-  return self->OnContent(hwnd, message, wp, lp);
+  return (self->*Handler)(hwnd, message, wp, lp);
 }
 
 LRESULT FormWindow::OnFrame(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {

@@ -37,8 +37,10 @@ class FormWindow {
   std::function<void()> on_closed;
 
  private:
-  static LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp);
-  static LRESULT CALLBACK ContentProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp);
+  // The window procedure of both classes: the FormWindow given at creation
+  // answers through `Handler` until it is closed.
+  template <LRESULT (FormWindow::*Handler)(HWND, UINT, WPARAM, LPARAM)>
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp);
   LRESULT OnFrame(HWND hwnd, UINT message, WPARAM wp, LPARAM lp);
   LRESULT OnContent(HWND hwnd, UINT message, WPARAM wp, LPARAM lp);
 
