@@ -38,6 +38,11 @@ wait_for() {
   for _ in $(seq "$tenths"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
   return 1
 }
+# Gives window $1 ($2 says which) the keyboard focus once it can take it: a
+# window just mapped may not be viewable yet.
+focus() {
+  wait_for 50 xdotool windowfocus "$1" || fail "the $2 cannot take the keyboard focus"
+}
 
 # The X server every wine program of this run shows its windows on.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>/dev/null &
@@ -200,7 +205,7 @@ else
   }
   wait_for 50 sh -c "[ \"\$(import -window root -crop 360x360+200+128 png:- 2>/dev/null | convert png:- -colorspace gray -format '%[fx:mean]' info:)\" = 1 ]" ||
     fail "the canvas is not blank at start"
-  xdotool windowfocus "$wid"
+  focus "$wid" window
   printf '春夏秋冬' | xclip -selection clipboard
   xdotool key ctrl+v
   wait_for 50 awk -v m="$(canvas_mean)" 'BEGIN { exit !(m < 0.9) }'
@@ -209,10 +214,10 @@ else
     fail "typed text did not reach the canvas (mean $mean)"
   # Tab to 分　割　保　存, Return: Windows' save dialog takes a Z: path.
   xdotool key Tab Return
-  if wait_for 100 xdotool search --name '^名前を付けて保存$'; then
+  if wait_for 100 xdotool search --onlyvisible --name '^名前を付けて保存$'; then
     ok "Return on 分　割　保　存 opens the Japanese save dialog"
-    dialog=$(xdotool search --name '^名前を付けて保存$' | head -n 1)
-    xdotool windowfocus "$dialog"
+    dialog=$(xdotool search --onlyvisible --name '^名前を付けて保存$' | head -n 1)
+    focus "$dialog" "save dialog"
     mkdir -p "$work/window"
     printf '%s' "$(winpath "$work/window")\\mado.htm" | xclip -selection clipboard
     xdotool key ctrl+v
@@ -222,7 +227,7 @@ else
       ok "the export wrote its 18 files"
       wait_for 50 sh -c "! xdotool search --name '^名前を付けて保存$'"
       sleep 1
-      xdotool windowfocus "$wid"
+      focus "$wid" window
       # From 分　割　保　存, two Tabs to 終　　了, Return.
       xdotool key --delay 300 Tab Tab Return
       wait_for 100 test -s "$work/window-status" || fail "終　　了 did not end the program"
