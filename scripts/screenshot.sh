@@ -9,10 +9,9 @@ text=${2:-}
 work=$(mktemp -d)
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
-Xvfb -displayfd 3 -screen 0 720x520x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display") LANG=C.UTF-8 XDG_CONFIG_HOME=$work
+source "$(dirname "$0")/../tests/lib/xserver.sh"
+start_xvfb "$work" 720x520x24
+export LANG=C.UTF-8 XDG_CONFIG_HOME=$work
 openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1

@@ -8,6 +8,7 @@
 #   tests/desktop/window_on_desktop.sh BUILD_DIR
 set -uo pipefail
 exe=$(realpath "$1")/tessarine
+source "$(dirname "$0")/../lib/xserver.sh"
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -22,23 +23,11 @@ fail() {
     echo "(screen saved to /tmp/tessarine-desktop-failure.png)" >&2
   exit 1
 }
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS >= deadline)) && return 1
-    sleep 0.05
-  done
-}
 
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run LANG=C.UTF-8 LC_ALL=C.UTF-8
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+start_xvfb "$work" 1024x768x24 || fail "Xvfb did not start"
 openbox >/dev/null 2>&1 &
 pids+=($!)
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }

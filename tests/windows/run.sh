@@ -17,6 +17,7 @@
 set -euo pipefail
 win=$(realpath "$1")
 lin=$(realpath "$2")
+source "$(dirname "$0")/../lib/xserver.sh"
 work=$(mktemp -d /tmp/tessarine-wine-XXXXXX)
 pids=()
 cleanup() {
@@ -31,24 +32,14 @@ fail() {
   failures=$((failures + 1))
 }
 ok() { echo "ok: $*"; }
-# Waits up to $1 tenths of a second for a command to succeed.
-wait_for() {
-  local tenths=$1
-  shift
-  for _ in $(seq "$tenths"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
 # Gives window $1 ($2 says which) the keyboard focus once it can take it: a
 # window just mapped may not be viewable yet.
 focus() {
-  wait_for 50 xdotool windowfocus "$1" || fail "the $2 cannot take the keyboard focus"
+  wait_for 5 xdotool windowfocus "$1" || fail "the $2 cannot take the keyboard focus"
 }
 
 # The X server every wine program of this run shows its windows on.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+start_xvfb "$work" 1024x768x24 || fail "Xvfb did not start"
 
 # A Japanese locale of our own (the system's stay as they are) and the prefix.
 mkdir -p "$work/locale"
@@ -188,7 +179,7 @@ message=$(head -n 1 "$work/win/nul.err" | tr -d '\r')
   echo $? >"$work/window-status"
 ) &
 wid=""
-wait_for 300 xdotool search --name '^Tessarine Ver\.1\.00$' && wid=$(xdotool search --name '^Tessarine Ver\.1\.00$' | head -n 1)
+wait_for 30 xdotool search --name '^Tessarine Ver\.1\.00$' && wid=$(xdotool search --name '^Tessarine Ver\.1\.00$' | head -n 1)
 if [[ -z $wid ]]; then
   fail "the window did not open with the title \"Tessarine Ver.1.00\""
 else
@@ -203,18 +194,18 @@ else
     import -window root -crop 360x360+200+128 "$work/canvas.png" 2>/dev/null
     convert "$work/canvas.png" -colorspace gray -format '%[fx:mean]' info:
   }
-  wait_for 50 sh -c "[ \"\$(import -window root -crop 360x360+200+128 png:- 2>/dev/null | convert png:- -colorspace gray -format '%[fx:mean]' info:)\" = 1 ]" ||
+  wait_for 5 sh -c "[ \"\$(import -window root -crop 360x360+200+128 png:- 2>/dev/null | convert png:- -colorspace gray -format '%[fx:mean]' info:)\" = 1 ]" ||
     fail "the canvas is not blank at start"
   focus "$wid" window
   printf '春夏秋冬' | xclip -selection clipboard
   xdotool key ctrl+v
-  wait_for 50 awk -v m="$(canvas_mean)" 'BEGIN { exit !(m < 0.9) }'
+  wait_for 5 awk -v m="$(canvas_mean)" 'BEGIN { exit !(m < 0.9) }'
   mean=$(canvas_mean)
   awk -v m="$mean" 'BEGIN { exit !(m < 0.9) }' && ok "typed text is stamped (canvas mean $mean)" ||
     fail "typed text did not reach the canvas (mean $mean)"
   # Tab to 分　割　保　存, Return: Windows' save dialog takes a Z: path.
   xdotool key Tab Return
-  if wait_for 100 xdotool search --onlyvisible --name '^名前を付けて保存$'; then
+  if wait_for 10 xdotool search --onlyvisible --name '^名前を付けて保存$'; then
     ok "Return on 分　割　保　存 opens the Japanese save dialog"
     dialog=$(xdotool search --onlyvisible --name '^名前を付けて保存$' | head -n 1)
     focus "$dialog" "save dialog"
@@ -223,14 +214,14 @@ else
     xdotool key ctrl+v
     sleep 0.5
     xdotool key Return
-    if wait_for 200 sh -c "[ \$(ls '$work/window/mado' 2>/dev/null | wc -l) -eq 18 ]"; then
+    if wait_for 20 sh -c "[ \$(ls '$work/window/mado' 2>/dev/null | wc -l) -eq 18 ]"; then
       ok "the export wrote its 18 files"
-      wait_for 50 sh -c "! xdotool search --name '^名前を付けて保存$'"
+      wait_for 5 sh -c "! xdotool search --name '^名前を付けて保存$'"
       sleep 1
       focus "$wid" window
       # From 分　割　保　存, two Tabs to 終　　了, Return.
       xdotool key --delay 300 Tab Tab Return
-      wait_for 100 test -s "$work/window-status" || fail "終　　了 did not end the program"
+      wait_for 10 test -s "$work/window-status" || fail "終　　了 did not end the program"
       [[ -s $work/window-status ]] && { [[ $(cat "$work/window-status") == 0 ]] && ok "終　　了 ends the program with status 0" ||
         fail "the program ended with status $(cat "$work/window-status")"; }
     else
@@ -259,7 +250,7 @@ wine "$installed/tessarine-export.exe" --help 2>/dev/null | grep -q '^usage: tes
   ok "the installed exporter runs" || fail "the installed exporter does not run"
 wine "$installed/uninstall.exe" /S 2>/dev/null
 # The uninstaller goes on from a copy of itself in the temporary folder.
-wait_for 300 sh -c "! [ -e '$installed' ]" && ok "the uninstaller removed every file" ||
+wait_for 30 sh -c "! [ -e '$installed' ]" && ok "the uninstaller removed every file" ||
   fail "left after uninstalling: $(ls "$installed" 2>/dev/null | tr '\n' ' ')"
 [[ ! -e $shortcut ]] || fail "the Start-menu entry stayed"
 wine reg query "$key" >/dev/null 2>&1 && fail "the uninstaller's registration stayed" || true
