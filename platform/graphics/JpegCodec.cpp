@@ -40,7 +40,7 @@ jpeg_error_mgr* InstallErrorManager(ErrorManager& err) {
 }
 
 // Returns 0 or the library's error code; `out` and `size` hold the stream.
-int Compress(const TBitmap& bitmap, int quality, unsigned char** out, unsigned long* size) {
+int Compress(const TBitmap& bitmap, JpegOptions options, unsigned char** out, unsigned long* size) {
   jpeg_compress_struct cinfo;
   ErrorManager err;
   cinfo.err = InstallErrorManager(err);
@@ -56,7 +56,8 @@ int Compress(const TBitmap& bitmap, int quality, unsigned char** out, unsigned l
   cinfo.input_components = 3;
   cinfo.in_color_space = JCS_RGB;
   jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, quality, TRUE);
+  jpeg_set_quality(&cinfo, options.quality, TRUE);
+  cinfo.optimize_coding = options.optimize_coding ? TRUE : FALSE;
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(bitmap.ScanLine(static_cast<int>(cinfo.next_scanline)));
@@ -69,10 +70,10 @@ int Compress(const TBitmap& bitmap, int quality, unsigned char** out, unsigned l
 
 }  // namespace
 
-std::string EncodeJpeg(const TBitmap& bitmap, int quality) {
+std::string EncodeJpeg(const TBitmap& bitmap, JpegOptions options) {
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
-  int code = Compress(bitmap, quality, &buffer, &size);
+  int code = Compress(bitmap, options, &buffer, &size);
   std::string stream;
   if (code == 0) stream.assign(reinterpret_cast<char*>(buffer), size);
   std::free(buffer);

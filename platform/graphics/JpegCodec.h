@@ -8,9 +8,17 @@
 
 #include "platform/graphics/TBitmap.h"
 
-// A baseline JFIF stream of the bitmap: libjpeg's defaults, quality 90 with
-// baseline tables forced, all tables written, rows top down.
-std::string EncodeJpeg(const TBitmap& bitmap, int quality = 90);
+// How a picture is encoded: libjpeg's quality (with baseline tables forced)
+// and whether its Huffman tables are made for the picture (smaller files)
+// rather than the standard ones.
+struct JpegOptions {
+  int quality = 90;
+  bool optimize_coding = false;
+};
+
+// A baseline JFIF stream of the bitmap: libjpeg's defaults, then `options`,
+// all tables written, rows top down.
+std::string EncodeJpeg(const TBitmap& bitmap, JpegOptions options = {});
 
 // The most scans a file may have.
 inline constexpr int kMaxJpegScans = 100;

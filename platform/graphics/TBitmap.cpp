@@ -59,6 +59,12 @@ void TBitmap::SetSize(int width, int height, TColor fill) {
   height_ = height;
   uniform_ = true;
   fill_ = fill;
+  Renewed();
+}
+
+void TBitmap::Renewed() {
+  detail_.reset();
+  if (canvas_) canvas_->Log.Clear(UniformColor());
 }
 
 std::unique_ptr<TBitmap> TBitmap::ToBeFilled(int width, int height) {
@@ -80,6 +86,7 @@ void TBitmap::Assign(const TBitmap& other) {
   height_ = other.height_;
   uniform_ = other.uniform_;
   fill_ = other.fill_;
+  Renewed();
 }
 
 TColor TBitmap::Pixel(int x, int y) const {
@@ -95,6 +102,9 @@ void TBitmap::SetPixel(int x, int y, TColor color) {
 }
 
 TCanvas& TBitmap::Canvas() {
-  if (!canvas_) canvas_ = std::make_unique<TCanvas>(*this);
+  if (!canvas_) {
+    canvas_ = std::make_unique<TCanvas>(*this);
+    canvas_->Log.Clear(UniformColor());
+  }
   return *canvas_;
 }

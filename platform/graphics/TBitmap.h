@@ -39,6 +39,14 @@ class TBitmap {
   // Copies the other bitmap's pixels; this bitmap's drawing state stays.
   void Assign(const TBitmap& other);
 
+  // The same picture at a higher resolution, when one was kept: a picture
+  // scaled down keeps what its source had beyond the raster's pixels. Its
+  // size is a whole multiple of the raster's. New pixels (SetSize, Assign)
+  // drop it; drawing through the surface keeps it, as the surface's log
+  // holds what was drawn over it.
+  const TBitmap* Detail() const { return detail_.get(); }
+  void SetDetail(std::unique_ptr<TBitmap> detail) { detail_ = std::move(detail); }
+
   // A row to write to (the raster is no longer known to be of one colour).
   std::uint8_t* ScanLine(int y) {
     uniform_ = false;
@@ -69,6 +77,10 @@ class TBitmap {
   int height_ = 0;
   bool uniform_ = false;
   TColor fill_ = clWhite;
+  // New pixels: what was drawn and the detail no longer belong to them.
+  void Renewed();
+
   Pixels pixels_;
   std::unique_ptr<TCanvas> canvas_;
+  std::unique_ptr<TBitmap> detail_;
 };

@@ -9,6 +9,7 @@
 #include "platform/graphics/TBitmap.h"
 
 int TFont::PixelHeight() const {
+  if (Height < 0) return -Height;
   // Rounded as MulDiv rounds: half away from zero.
   long long scaled = static_cast<long long>(Size) * ScreenPixelsPerInch();
   return static_cast<int>((scaled + (scaled >= 0 ? 36 : -36)) / 72);
@@ -57,10 +58,13 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text) {
     pending_ = PendingText{Font, text};
     pen_pos_ = {x, y};
   } else if (!text.empty()) {
-    TextLayout layout = FontEngine::Instance().Layout(Font.Name, Font.PixelHeight(), text);
+    const int pixel_height = Font.PixelHeight();
+    TextLayout layout = FontEngine::Instance().Layout(Font.Name, pixel_height, text);
     TRect cell = Rect(x, y, x + layout.width, y + layout.height);
-    if (Brush.Style == TBrushStyle::bsSolid) FillRectNoNotify(cell);
+    const bool boxed = Brush.Style == TBrushStyle::bsSolid;
+    if (boxed) FillRectNoNotify(cell);
     FontEngine::Instance().Render(bitmap_, x, y, layout, Font.Color, Clip(cell));
+    Log.Add(DrawingLog::Text{x, y, Font.Name, pixel_height, Font.Color, boxed, Brush.Color, text}, Clip(cell), boxed);
     SetPenPos({x + layout.width, y});
   } else {
     SetPenPos({x, y});
@@ -81,6 +85,7 @@ void TCanvas::FillRectNoNotify(const TRect& rect) {
 
 void TCanvas::FillRect(const TRect& rect) {
   FillRectNoNotify(rect);
+  Log.Add(DrawingLog::Fill{rect, Brush.Color}, Clip(rect), true);
   Changed();
 }
 
@@ -90,6 +95,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& source_r
   int dw = dest.Width(), dh = dest.Height();
   int sw = source_rect.Width(), sh = source_rect.Height();
   if (dw > 0 && dh > 0 && sw > 0 && sh > 0) {
+    Log.Spoil();
     // Go through a copy when both sides are one raster, so overlaps stay right.
     TBitmap copy;
     const TBitmap* from = &src;
@@ -128,16 +134,13 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& source_r
 void TCanvas::MoveTo(int x, int y) { SetPenPos({x, y}); }
 
 void TCanvas::LineTo(int x, int y) {
-  int x0 = PenPos().x, y0 = PenPos().y;
-  int dx = std::abs(x - x0), dy = -std::abs(y - y0);
-  int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
-  int err = dx + dy;
-  while (x0 != x || y0 != y) {
-    if (x0 >= 0 && y0 >= 0 && x0 < bitmap_.Width() && y0 < bitmap_.Height()) bitmap_.SetPixel(x0, y0, Pen.Color);
-    int e2 = 2 * err;
-    if (e2 >= dy) err += dy, x0 += sx;
-    if (e2 <= dx) err += dx, y0 += sy;
-  }
-  SetPenPos({x, y});
+  const TPoint from = PenPos(), to = {x, y};
+  WalkLine(from, to, [&](int px, int py) {
+    if (px >= 0 && py >= 0 && px < bitmap_.Width() && py < bitmap_.Height()) bitmap_.SetPixel(px, py, Pen.Color);
+  });
+  const TRect covers = Clip(Rect(std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
+                                 std::max(from.y, to.y) + 1));
+  Log.Add(DrawingLog::Line{from, to, Pen.Color}, covers, false);
+  SetPenPos(to);
   Changed();
 }

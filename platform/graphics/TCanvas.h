@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/graphics/DrawingLog.h"
 #include "platform/graphics/Types.h"
 #include "platform/sysutils/Cp932.h"
 
@@ -15,10 +16,13 @@ inline constexpr int SHIFTJIS_CHARSET = 128;
 struct TFont {
   AnsiString Name = Ansi("ＭＳ Ｐゴシック");
   int Size = 9;  // points
+  // As Windows has it: negative, the character height in pixels, which
+  // then rules over Size; 0 (the default) lets Size rule.
+  int Height = 0;
   TColor Color = clWindowText;
   int Charset = SHIFTJIS_CHARSET;
 
-  // Character height in pixels at the screen's resolution.
+  // Character height in pixels: -Height, or Size at the screen's resolution.
   int PixelHeight() const;
 };
 
@@ -53,6 +57,9 @@ class TCanvas {
   void SetPenPos(TPoint at);
   // Called after every operation that changes pixels.
   std::function<void()> OnChange;
+  // What was drawn on this surface since its raster was last given new
+  // pixels (DrawingLog.h): text, fills and lines; a copy spoils it.
+  DrawingLog Log;
 
   // Draws `text` with the top-left of its character cell at (x, y); a solid
   // brush fills the cell (advance width by cell height) first. The current

@@ -1,0 +1,13 @@
+#pragma once
+// A raster drawn again larger, as sharp as what it was made of allows.
+#include <memory>
+
+#include "platform/graphics/TBitmap.h"
+
+// The top-left `width` x `height` pixels of `bitmap` (the part of them that
+// lies inside it) at `scale` times the size: the bitmap's detail where it
+// keeps one, else its own pixels enlarged smoothly; then everything its
+// surface's log holds drawn again at that scale, so text comes from the font
+// at the larger size, not from enlarged pixels. The result is `scale` times
+// that part's size.
+std::unique_ptr<TBitmap> DrawLarger(TBitmap& bitmap, int width, int height, int scale);
