@@ -27,22 +27,27 @@ void TForm1::LoadPictureFile(const std::string& path) {
     case PictureFormat::kPng:
     case PictureFormat::kWebP:
       Image1.Picture.LoadFromFile(path);
-      MenuFit.Enabled = true;
+      PictureReplaced();
       break;
     case PictureFormat::kBmp:
       try {
         Image1.Picture.LoadFromFile(path);
-        MenuFit.Enabled = true;
       } catch (const EInvalidGraphic&) {
         Image1.Picture.Clear();
-        MenuFit.Enabled = false;
       }
+      PictureReplaced();
       SetJPEGOptions();
       break;
     case PictureFormat::kUnknown:
       ShowMessage(Ansi("この形式の画像ファイルは読み込めません"));
       break;
   }
+}
+
+void TForm1::PictureReplaced() {
+  const TBitmap* picture = Image1.Picture.Bitmap();
+  MenuFit.Enabled = picture != nullptr;
+  Label2.SetVisible(picture && (picture->Width() > Image1.Cut.Right || picture->Height() > Image1.Cut.Bottom));
 }
 
 void TForm1::SetJPEGOptions() {

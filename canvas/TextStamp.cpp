@@ -19,7 +19,7 @@ void TForm1::Edit1Change() {
 
 void TForm1::Button2Click() {
   Image1.Picture.Clear();
-  MenuFit.Enabled = false;  // nothing loaded to fit
+  PictureReplaced();  // nothing loaded to fit
   Image1.Canvas().TextOut(kStampLeft, kFirstLineTop, EraserText());
   Image1.Canvas().TextOut(kStampLeft, kSecondLineTop, EraserText());
   Image1.Invalidate();

@@ -1,14 +1,21 @@
 // The export command: cuts the work canvas into tiles, writes them as JPEG
-// files into a new folder named after the chosen file, draws the grid onto
-// the canvas and writes the page. The classic puzzle has sixteen 90 x 90
-// tiles, a yellow blank tile and the 133-line page; the modern one N x N
-// tiles of 360 / N pixels and the modern page.
+// files into a new folder named after the chosen file, marks the grid over
+// the canvas where it is shown and writes the page. The classic puzzle has
+// sixteen 90 x 90 tiles, a yellow blank tile and the 133-line page. The
+// modern one has N x N tiles cut from the canvas drawn again at the size its
+// board is shown at (the picture from its own detail, the text from the
+// font), and the modern page; as one file to send, the page alone, named
+// after the chosen file, with its tiles inside.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "export/ExportNames.h"
 #include "export/ModernPage.h"
+#include "export/PageName.h"
 #include "export/PuzzlePage.h"
+#include "platform/graphics/DrawLarger.h"
+#include "platform/graphics/JpegCodec.h"
 #include "platform/graphics/TJPEGImage.h"
 #include "platform/sysutils/FileSystem.h"
 #include "ui/Unit1.h"
@@ -17,9 +24,10 @@ namespace {
 
 constexpr int kSquare = 360;  // the canvas's top-left square that the export cuts
 
-// Tile n (from 1, in reading order) of a grid of `grid` tiles a side.
-TRect TileRect(int n, int grid) {
-  const int size = kSquare / grid, column = (n - 1) % grid, row = (n - 1) / grid;
+// Tile n (from 1, in reading order) of a grid of `grid` tiles a side on a
+// board `board` pixels wide.
+TRect TileRect(int n, int grid, int board = kSquare) {
+  const int size = board / grid, column = (n - 1) % grid, row = (n - 1) / grid;
   return Rect(size * column, size * row, size * column + size, size * row + size);
 }
 
@@ -30,21 +38,40 @@ void SaveTile(TImage& scratch, TBitmap& bitmap, TJPEGImage& jpeg, const std::str
   jpeg.SaveToFile(path);
 }
 
+// The modern puzzle's tiles, as JPEG streams in reading order.
+std::vector<std::string> ModernTiles(TImage& canvas, int grid) {
+  constexpr int kBoard = kSquare * kModernBoardScale;
+  canvas.Canvas();  // the canvas's raster exists from here on
+  std::unique_ptr<TBitmap> board = DrawLarger(*canvas.Picture.Bitmap(), kSquare, kSquare, kModernBoardScale);
+  const int size = kBoard / grid;
+  TBitmap tile(size, size);
+  std::vector<std::string> tiles;
+  for (int n = 1; n <= grid * grid; ++n) {
+    tile.Canvas().CopyRect(Rect(0, 0, size, size), board->Canvas(), TileRect(n, grid, kBoard));
+    tiles.push_back(EncodeJpeg(tile, {kModernTileQuality, true}));
+  }
+  return tiles;
+}
+
 }  // namespace
 
 void TForm1::Button1Click() {
   if (!SaveDialog1.Execute()) return;
   const ExportNames names = DeriveExportNames(SaveDialog1.FileName);
+  const bool classic = Puzzle.page == PageKind::kClassic;
+  const bool single_file = !classic && Puzzle.single_file;
+  // One file goes where the folder would: beside the name chosen.
+  const std::string single_page = names.folder + ".htm";
 
   // An empty base name ("/web/.htm", "web/") names no folder of its own.
-  if (names.base.empty() || !FileSystem::Current().CreateDir(names.folder)) {
+  FileSystem& files = FileSystem::Current();
+  if (names.base.empty() || (single_file ? files.Exists(single_page) : !files.CreateDir(names.folder))) {
     ShowMessage(Ansi("ファイル名を変更して保存してください"));
     return;
   }
   CanvasWidth = Image1.Width;
   CanvasHeight = Image1.Height;
 
-  const bool classic = Puzzle.page == PageKind::kClassic;
   const int grid = classic ? 4 : Puzzle.grid;
   if (classic) {
     constexpr int kTile = kSquare / 4;
@@ -62,30 +89,25 @@ void TForm1::Button1Click() {
     Image2.Canvas().Brush.Color = clYellow;
     Image2.Canvas().FillRect(dest);
     SaveTile(Image2, *bitmap, *jpeg, names.prefix + "0.jpg");
-  } else {
-    const int size = kSquare / grid;
-    TBitmap tile(size, size);
-    TJPEGImage jpeg;
-    for (int n = 1; n <= grid * grid; ++n) {
-      tile.Canvas().CopyRect(Rect(0, 0, size, size), Image1.Canvas(), TileRect(n, grid));
-      jpeg.Assign(tile);
-      jpeg.SaveToFile(names.prefix + std::to_string(n) + ".jpg");
-    }
+  }
+  const std::vector<std::string> tiles = classic ? std::vector<std::string>() : ModernTiles(Image1, grid);
+  std::vector<std::string> addresses;
+  if (single_file) {
+    for (const std::string& tile : tiles) addresses.push_back(JpegDataAddress(tile));
+  } else if (!classic) {
+    for (int n = 1; n <= grid * grid; ++n) files.WriteNewFile(names.prefix + std::to_string(n) + ".jpg", tiles[n - 1]);
+    addresses = TileAddresses(BaseNameForUrl(names.base), grid * grid);
   }
 
-  // The grid: the rows' lines, then the columns', as long as the control.
-  Image1.Canvas().Pen.Color = clBlack;
-  for (int k = 1; k < grid; ++k) {
-    Image1.Canvas().MoveTo(0, k * kSquare / grid);
-    Image1.Canvas().LineTo(CanvasWidth, k * kSquare / grid);
-  }
-  for (int k = 1; k < grid; ++k) {
-    Image1.Canvas().MoveTo(k * kSquare / grid, 0);
-    Image1.Canvas().LineTo(k * kSquare / grid, CanvasHeight);
-  }
+  // The grid, over the canvas where it is shown: the rows' lines, then the
+  // columns', as long as the control.
+  Image1.Lines.clear();
+  for (int k = 1; k < grid; ++k) Image1.Lines.push_back({{0, k * kSquare / grid}, {CanvasWidth, k * kSquare / grid}});
+  for (int k = 1; k < grid; ++k) Image1.Lines.push_back({{k * kSquare / grid, 0}, {k * kSquare / grid, CanvasHeight}});
+  Image1.Invalidate();
 
   if (classic)
     WritePuzzlePage(Memo1, names.prefix);
   else
-    WriteModernPage(names.prefix, Puzzle);
+    files.WriteNewFile(single_file ? single_page : names.prefix + ".htm", ModernPage(addresses, Puzzle));
 }

@@ -1,21 +1,43 @@
 #pragma once
 // The modern puzzle page: one self-contained HTML5 file in UTF-8 for today's
-// browsers, phones included. An N x N board of the tiles base1.jpg to
-// base{N*N}.jpg, shuffled by random legal moves on "はじめる"; a tap moves a
-// tile and every tile between it and the gap, the arrow keys move the tile
-// beside the gap; moves and time are counted, and the solved board shows the
-// gap's tile and "おめでとう。完成しました。".
+// browsers, phones included. An N x N board of tiles, shuffled by random
+// legal moves on "はじめる"; a tap moves a tile and every tile between it and
+// the gap, the arrow keys and swipes move the tile beside the gap; moves and
+// time are counted, and the solved board shows the gap's tile and
+// "おめでとう。完成しました。". The board is one tab stop, its moves are told
+// to screen readers, and it slides without motion for whoever asks for less.
 //
 // Its contract with tests and with pages that embed it: #board carries
-// data-state, the tile numbers in reading order joined by commas with 0 for
-// the gap; each tile carries data-tile="k"; the start button is #start; the
-// message is #message.
+// data-grid and data-state, the tile numbers in reading order joined by
+// commas with 0 for the gap; each tile carries data-tile="k"; the start
+// button is #start; the message is #message. Its style and its script are
+// the same for every puzzle (ModernPageStyle, ModernPageScript), so that a
+// page with a content-security policy can name them by their hashes.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "export/PuzzleOptions.h"
 
-// The page for tiles whose names start with `source` (an address segment).
-std::string ModernPage(const std::string& source, const PuzzleOptions& options);
+// The board the modern page's tiles are cut from is this many times the
+// canvas's 360 x 360: 1440 pixels, as wide as a phone 390 pixels wide at 3x
+// (about 1120) or a laptop at 2x (up to 1300) shows it.
+inline constexpr int kModernBoardScale = 4;
+// Their JPEG quality: sharp at that size, light enough for a phone.
+inline constexpr int kModernTileQuality = 85;
 
-// Writes the page for the output `prefix` as the prefix followed by ".htm".
-void WriteModernPage(const std::string& prefix, const PuzzleOptions& options);
+// The page for the tiles whose pictures are at `addresses`, tile k's at
+// [k - 1].
+std::string ModernPage(const std::vector<std::string>& addresses, const PuzzleOptions& options);
+
+// The addresses of tiles beside the page: the base name (`base_in_url`, an
+// address segment) followed by the tile number and ".jpg".
+std::vector<std::string> TileAddresses(const std::string& base_in_url, int tiles);
+
+// A JPEG file as a data: address, so that a page can carry its pictures.
+std::string JpegDataAddress(std::string_view jpeg);
+
+// The page's style and script, as they stand inside its <style> and
+// <script> elements.
+std::string_view ModernPageStyle();
+std::string_view ModernPageScript();

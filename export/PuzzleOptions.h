@@ -1,8 +1,9 @@
 #pragma once
 // What kind of puzzle the export writes: the classic page (4 x 4, the blank
 // tile, the 133-line page) or the modern one, with its grid of 3 to 6 tiles a
-// side and, if asked, tile numbers (kept, unused, while the classic page is
-// chosen). The defaults are the classic puzzle.
+// side, if asked tile numbers, and if asked as one file to send, its tiles
+// inside (all kept, unused, while the classic page is chosen). The defaults
+// are the classic puzzle.
 #include <string>
 
 enum class PageKind { kClassic, kModern };
@@ -11,6 +12,9 @@ struct PuzzleOptions {
   PageKind page = PageKind::kClassic;
   int grid = 4;
   bool numbers = false;
+  // The modern page alone, NAME.htm where the folder would be, its tiles
+  // inside it.
+  bool single_file = false;
 
   static constexpr int kMinGrid = 3;
   static constexpr int kMaxGrid = 6;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/controls/ImageShown.h"
 #include "platform/graphics/Screen.h"
 #include "platform/sysutils/FaultInjectingFileSystem.h"
 #include "tests/JpegDecode.h"
@@ -66,14 +67,28 @@ TEST_F(ExportTest, BlankCanvasGivesWhiteTilesAYellowBlankTileAndThePage) {
   EXPECT_TRUE(form.Memo1.Lines.empty());
   EXPECT_EQ(form.CanvasWidth, 360);
   EXPECT_EQ(form.CanvasHeight, 360);
-  // The grid lies on the canvas: three rows and three columns, 360 long.
-  for (int i = 0; i < 360; ++i) {
+  // The grid lies over the canvas where it is shown, not in it: three rows
+  // and three columns, 360 long.
+  EXPECT_EQ(Canvas().UniformColor(), clWhite);
+  std::vector<std::pair<TPoint, TPoint>> lines;
+  for (const TImage::Line& line : form.Image1.Lines) lines.emplace_back(line.from, line.to);
+  EXPECT_EQ(lines, (std::vector<std::pair<TPoint, TPoint>>{{{0, 90}, {360, 90}},
+                                                           {{0, 180}, {360, 180}},
+                                                           {{0, 270}, {360, 270}},
+                                                           {{90, 0}, {90, 360}},
+                                                           {{180, 0}, {180, 360}},
+                                                           {{270, 0}, {270, 360}}}));
+  ImageShown shown;
+  ASSERT_TRUE(shown.Make(form.Image1, 360, 360));
+  for (int i = 0; i < 360; ++i)
     for (int at : {90, 180, 270}) {
-      EXPECT_EQ(Canvas().Pixel(i, at), clBlack);
-      EXPECT_EQ(Canvas().Pixel(at, i), clBlack);
+      EXPECT_EQ(shown.Pixels()[at * 360 + i], 0xFF000000u);
+      EXPECT_EQ(shown.Pixels()[i * 360 + at], 0xFF000000u);
+      EXPECT_EQ(shown.Pixels()[(at + 1) * 360 + i] == 0xFF000000u, i == 90 || i == 180 || i == 270);
     }
-    EXPECT_EQ(Canvas().Pixel(i, 91), i == 90 || i == 180 || i == 270 ? clBlack : clWhite);
-  }
+  // The next change of the canvas takes the grid away.
+  form.Edit1.SetTextByUser("A");
+  EXPECT_TRUE(form.Image1.Lines.empty());
 }
 
 TEST_F(ExportTest, TilesCutFromAPaintedCanvasSitInTheirCells) {
@@ -95,17 +110,21 @@ TEST_F(ExportTest, TilesCutFromAPaintedCanvasSitInTheirCells) {
   }
 }
 
-TEST_F(ExportTest, SecondExportCutsTheFirstExportsGrid) {
-  Export(dir / "one.htm");
-  Export(dir / "two.htm");
-  ASSERT_TRUE(ui.boxes.empty());
-  for (int n = 1; n <= 16; ++n) {
-    DecodedImage d = DecodeFile(dir / ("two/two" + std::to_string(n) + ".jpg"));
-    bool dark_column = (n - 1) % 4 != 0, dark_row = n > 4;
-    EXPECT_EQ(d.Grey(0, 45) < 128, dark_column) << "tile " << n;
-    EXPECT_EQ(d.Grey(45, 0) < 128, dark_row) << "tile " << n;
-    EXPECT_GT(d.Grey(45, 45), 240) << "tile " << n;
-    EXPECT_GT(d.Grey(89, 45), 200) << "tile " << n;
+TEST_F(ExportTest, SecondExportWritesTheSameTilesAsTheFirst) {
+  form.Edit1.SetTextByUser(Ansi("春夏"));
+  for (const std::string page : {"classic", "modern"}) {
+    SCOPED_TRACE(page);
+    if (page == "modern") form.Puzzle = {PageKind::kModern, 4, false};
+    Export(dir / (page + "1.htm"));
+    Export(dir / (page + "2.htm"));
+    ASSERT_TRUE(ui.boxes.empty()) << testing::PrintToString(ui.Shown());
+    auto one = FolderContents(dir / (page + "1")), two = FolderContents(dir / (page + "2"));
+    ASSERT_EQ(one.size(), page == "classic" ? 18u : 17u);
+    ASSERT_EQ(two.size(), one.size());
+    for (int n = page == "classic" ? 0 : 1; n <= 16; ++n) {
+      const std::string tile = std::to_string(n) + ".jpg";
+      EXPECT_EQ(two[page + "2" + tile], one[page + "1" + tile]) << tile;
+    }
   }
 }
 
@@ -185,7 +204,7 @@ TEST_F(ExportTest, FailuresAfterTheFolderStopThereAndKeepWhatWasWritten) {
     std::map<std::string, size_t> written;
     for (const auto& [name, bytes] : FolderContents(where / "quiz")) written[name] = bytes.size();
     EXPECT_EQ(written, c.written);
-    EXPECT_EQ(Canvas().Pixel(10, 90) == clBlack, c.grid);
+    EXPECT_EQ(!form.Image1.Lines.empty(), c.grid);
     EXPECT_TRUE(form.Memo1.Lines.empty());
   }
 }
@@ -274,13 +293,15 @@ TEST(Exporter, AtTheLargerTextHeightTheGridFollowsTheControlAndTheTilesTheRaster
     ASSERT_TRUE(ui.boxes.empty()) << testing::PrintToString(ui.Shown());
     EXPECT_EQ(form.CanvasWidth, 450);
     EXPECT_EQ(form.CanvasHeight, 450);
-    const TBitmap& canvas = *form.Image1.Picture.Bitmap();
+    ImageShown shown;  // the grid over the canvas, shown pixel for pixel
+    ASSERT_TRUE(shown.Make(form.Image1, 450, 450));
+    auto black = [&](int x, int y) { return shown.Pixels()[y * 450 + x] == 0xFF000000u; };
     for (int at : {90, 180, 270}) {
-      EXPECT_EQ(canvas.Pixel(449, at), clBlack) << at;  // the lines run the control's width
-      EXPECT_EQ(canvas.Pixel(at, 449), clBlack) << at;
+      EXPECT_TRUE(black(449, at)) << at;  // the lines run the control's width
+      EXPECT_TRUE(black(at, 449)) << at;
     }
-    EXPECT_NE(canvas.Pixel(100, 360), clBlack);  // and there are three of each
-    EXPECT_NE(canvas.Pixel(360, 100), clBlack);
+    EXPECT_FALSE(black(100, 360));  // and there are three of each
+    EXPECT_FALSE(black(360, 100));
     DecodedImage tile16 = DecodeFile(dir / "big/big16.jpg");  // 270..360: white, no blue
     EXPECT_GT(tile16.Grey(88, 88), 245);
   }

@@ -4,6 +4,7 @@
 #include "tests/JpegDecode.h"
 #include <sys/stat.h>
 
+#include "platform/controls/ImageShown.h"
 #include "tests/HostileFiles.h"
 #include "tests/TestSupport.h"
 #include "ui/Unit1.h"
@@ -65,10 +66,28 @@ TEST_F(PictureLoadTest, A640x480BitmapIsStampedAtItsOwnPixelsAndExportedFromItsT
   ASSERT_TRUE(DecodeJpegForTest(ReadBytes(dir / "quiz/quiz12.jpg"), tile12));  // 270..360 x 180..270
   EXPECT_NEAR(tile12.R(45, 45), 315 * 255 / 639, 6);
   EXPECT_NEAR(tile12.G(45, 45), 225 * 255 / 479, 6);
-  // The grid is 360 pixels long on the raster.
-  EXPECT_EQ(b.Pixel(359, 90), clBlack);
-  EXPECT_NE(b.Pixel(360, 90), clBlack);
-  EXPECT_NE(b.Pixel(90, 360), clBlack);
+  // Shown in the 360 x 360 square: the part the export cut lit, the rest
+  // dimmed, and over it the grid, 360 of the picture's pixels long.
+  EXPECT_TRUE(form.Label2.Visible);
+  ImageShown shown;
+  ASSERT_TRUE(shown.Make(form.Image1, 360, 360));
+  auto at = [&](int x, int y) { return shown.Pixels()[y * 360 + x]; };
+  auto picture = [&](int x, int y) {  // the picture's pixel shown at (x, y), as 0xFFRRGGBB
+    const TColor c = b.Pixel(x * 640 / 360, y * 480 / 360);
+    return 0xFF000000u | GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c);
+  };
+  EXPECT_EQ(at(150, 68), 0xFF000000u);   // raster row 90
+  EXPECT_EQ(at(51, 200), 0xFF000000u);   // raster column 90
+  EXPECT_NE(at(51, 280), 0xFF000000u);   // below raster row 360
+  EXPECT_EQ(at(100, 100), picture(100, 100));
+  EXPECT_EQ(at(300, 100), 0xFF000000u | (((picture(300, 100) >> 1) & 0x7F7F7Fu) + 0x202020u));
+  EXPECT_EQ(at(100, 300), 0xFF000000u | (((picture(100, 300) >> 1) & 0x7F7F7Fu) + 0x202020u));
+  // Fitted, the whole picture is what the export cuts.
+  form.MenuFit.Click();
+  EXPECT_FALSE(form.Label2.Visible);
+  ASSERT_TRUE(shown.Make(form.Image1, 360, 360));
+  const TColor fitted = form.Image1.Picture.Bitmap()->Pixel(300, 300);
+  EXPECT_EQ(at(300, 300), 0xFF000000u | GetRValue(fitted) << 16 | GetGValue(fitted) << 8 | GetBValue(fitted));
 }
 
 TEST_F(PictureLoadTest, JpegFilesAreDecodedAtLoadAndEditable) {

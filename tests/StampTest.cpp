@@ -154,8 +154,9 @@ TEST_F(StampTest, ClearRemovesTheGridAndAnyPicture) {
   TempDir dir;
   ui.save_answers.push_back(dir / "quiz.htm");
   form.Button1.Click();
-  ASSERT_EQ(Canvas().Pixel(10, 90), clBlack);
+  ASSERT_FALSE(form.Image1.Lines.empty());
   form.Button2.Click();
+  EXPECT_TRUE(form.Image1.Lines.empty());
   Probe().ExpectInkOnlyIn({});
 
   form.Image1.Picture.SetJpeg(std::make_unique<TJPEGImage>());

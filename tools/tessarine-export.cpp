@@ -16,7 +16,8 @@ namespace {
 
 const char kUsage[] =
     "usage: tessarine-export [--picture FILE [--fit]] [--text TEXT]\n"
-    "                        [--page classic|modern] [--grid N] [--numbers] OUTPUT\n"
+    "                        [--page classic|modern] [--grid N] [--numbers] [--single-file]\n"
+    "                        OUTPUT\n"
     "\n"
     "Makes a 4 x 4 sliding-tile puzzle as the Tessarine window does, without the window.\n"
     "OUTPUT is the name the save dialog would be given, for example web/quiz.htm:\n"
@@ -32,6 +33,8 @@ const char kUsage[] =
     "                  classic page; modern: N x N tiles and a page for today's browsers\n"
     "  --grid N        tiles a side, 3 to 6, on the modern page (the classic page has 4)\n"
     "  --numbers       show tile numbers on the modern page\n"
+    "  --single-file   the modern page as one file to send, its tiles inside: OUTPUT's\n"
+    "                  folder receives NAME.htm and nothing else\n"
     "  --help          show this help\n"
     "  --version       show the program's name and version\n"
     "\n"
@@ -68,6 +71,8 @@ int main(int argc, char** argv) {
       fit = true;
     } else if (arg == "--numbers") {
       puzzle.numbers = true;
+    } else if (arg == "--single-file") {
+      puzzle.single_file = true;
     } else if (arg == "--page") {
       if (!has_value) return UsageError("missing value after an option");
       const std::string& kind = args[++i];
@@ -98,6 +103,7 @@ int main(int argc, char** argv) {
   if (puzzle.page == PageKind::kClassic && grid_given && puzzle.grid != 4)
     return UsageError("the classic page has a grid of 4");
   if (puzzle.page == PageKind::kClassic && puzzle.numbers) return UsageError("--numbers needs --page modern");
+  if (puzzle.page == PageKind::kClassic && puzzle.single_file) return UsageError("--single-file needs --page modern");
 
   HeadlessInterface ui;
   Application().SetUserInterface(&ui);

@@ -14,6 +14,7 @@ TForm1::TForm1(int text_height) : TForm("Form1") {
   Panel1.TabOrder = 0;
   Image1.SetBounds(1, 1, 360, 360);
   Image1.Stretch = true;
+  Image1.Cut = Rect(0, 0, 360, 360);
   Image2.SetBounds(164, 232, 90, 90);
   Image2.Visible = false;
   Memo1.SetBounds(160, 72, 185, 89);
@@ -45,6 +46,11 @@ TForm1::TForm1(int text_height) : TForm("Form1") {
       "画像ﾌｧｲﾙ(*.jpg;*.bmp)|*.jpg;*.bmp|"
       "すべての画像ﾌｧｲﾙ(*.jpg;*.jpeg;*.bmp;*.png;*.webp)|*.jpg;*.jpeg;*.bmp;*.png;*.webp");
 
+  Label2.SetBounds(368, 200, 121, 110);
+  Label2.Caption = Ansi("枠の外はパズルに使われません。画像の全体を使うには、画像を右クリックして「画像を枠に合わせる」を選びます。");
+  Label2.WordWrap = true;
+  Label2.Visible = false;
+
   MenuFit.Caption = Ansi("画像を枠に合わせる");
   MenuFit.Enabled = false;  // until a picture is loaded
   MenuFit.OnClick = [this] { MenuFitClick(); };
@@ -61,7 +67,7 @@ TForm1::TForm1(int text_height) : TForm("Form1") {
 }
 
 std::vector<TControl*> TForm1::Controls() {
-  return {&Panel1, &Label1, &Edit1, &Button1, &Button2, &Button3, &Image1, &Image2, &Memo1, &Button4};
+  return {&Panel1, &Label1, &Edit1, &Button1, &Button2, &Button3, &Image1, &Image2, &Memo1, &Button4, &Label2};
 }
 
 void TForm1::Button3Click() { Close(); }

@@ -29,6 +29,9 @@ class TForm1 : public TForm {
   TPopupMenu PopupMenu1{"PopupMenu1"};
   TMenuItem MenuFit{"MenuFit"};
   TMenuItem MenuSettings{"MenuSettings"};
+  // Shown while the canvas holds a picture larger than the square the export
+  // cuts (marked over it): says so, and how to use the whole picture.
+  TLabel Label2{"Label2", this};
 
   // The size of Image1 as the last export that created its folder saw it;
   // the lengths of the grid lines.
@@ -52,6 +55,8 @@ class TForm1 : public TForm {
   void FormDropFiles(const std::vector<std::string>& paths);
   // Loads a picture file as the load button does with the file it is given.
   void LoadPictureFile(const std::string& path);
+  // The canvas's picture was replaced: the fit menu and the hint follow it.
+  void PictureReplaced();
 
   std::vector<TControl*> Controls() override;
 };

@@ -1,7 +1,7 @@
 #include "ui/Unit2.h"
 
 TForm2::TForm2(const PuzzleOptions& options, int text_height) : TForm("Form2") {
-  SetBounds(0, 0, 300, 226);
+  SetBounds(0, 0, 300, 250);
   CenterOnOwner = true;
   Caption = Ansi("パズルの設定");
 
@@ -23,14 +23,17 @@ TForm2::TForm2(const PuzzleOptions& options, int text_height) : TForm("Form2") {
   CheckNumbers.SetBounds(44, 114, 230, 20);
   CheckNumbers.Caption = Ansi("タイルに番号を表示する");
   CheckNumbers.TabOrder = 3;
-  ButtonOK.SetBounds(120, 156, 75, 25);
+  CheckSingleFile.SetBounds(44, 138, 240, 20);
+  CheckSingleFile.Caption = Ansi("1 つのファイルにまとめる（送りやすい）");
+  CheckSingleFile.TabOrder = 4;
+  ButtonOK.SetBounds(120, 180, 75, 25);
   ButtonOK.Caption = "OK";
-  ButtonOK.TabOrder = 4;
+  ButtonOK.TabOrder = 5;
   ButtonOK.ModalResult = mrOk;
   ButtonOK.Default = true;
-  ButtonCancel.SetBounds(204, 156, 75, 25);
+  ButtonCancel.SetBounds(204, 180, 75, 25);
   ButtonCancel.Caption = Ansi("キャンセル");
-  ButtonCancel.TabOrder = 5;
+  ButtonCancel.TabOrder = 6;
   ButtonCancel.ModalResult = mrCancel;
   ButtonCancel.Cancel = true;
 
@@ -38,26 +41,29 @@ TForm2::TForm2(const PuzzleOptions& options, int text_height) : TForm("Form2") {
   (modern ? RadioModern : RadioClassic).SetChecked(true);
   ComboGrid.SetItemIndex(options.grid - PuzzleOptions::kMinGrid);
   CheckNumbers.SetChecked(options.numbers);
+  CheckSingleFile.SetChecked(options.single_file);
   RadioClick();
 
   if (text_height != 12) ScaleControls(text_height);
 }
 
 std::vector<TControl*> TForm2::Controls() {
-  return {&Label1, &RadioClassic, &RadioModern, &Label2, &ComboGrid, &CheckNumbers, &ButtonOK, &ButtonCancel};
+  return {&Label1,       &RadioClassic,    &RadioModern, &Label2,      &ComboGrid,
+          &CheckNumbers, &CheckSingleFile, &ButtonOK,    &ButtonCancel};
 }
 
-// The grid and the numbers belong to the modern page.
+// The grid, the numbers and the single file belong to the modern page.
 void TForm2::RadioClick() {
   const bool modern = RadioModern.Checked();
   Label2.SetEnabled(modern);
   ComboGrid.SetEnabled(modern);
   CheckNumbers.SetEnabled(modern);
+  CheckSingleFile.SetEnabled(modern);
 }
 
-// The classic page has its own 4 x 4 and no numbers; the modern page's
-// grid and numbers are kept for when it is chosen again.
+// The classic page has its own 4 x 4, no numbers and a folder; the modern
+// page's choices are kept for when it is chosen again.
 PuzzleOptions TForm2::Options() const {
   return {RadioModern.Checked() ? PageKind::kModern : PageKind::kClassic,
-          ComboGrid.ItemIndex() + PuzzleOptions::kMinGrid, CheckNumbers.Checked()};
+          ComboGrid.ItemIndex() + PuzzleOptions::kMinGrid, CheckNumbers.Checked(), CheckSingleFile.Checked()};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The puzzle settings window: which page the export writes, the modern
-// page's grid and whether it shows tile numbers. Opened modally from the
+// page's grid, whether it shows tile numbers and whether it is one file to
+// send. Opened modally from the
 // canvas menu; OK keeps the choice, Cancel or the close box drops it.
 #include "export/PuzzleOptions.h"
 #include "platform/controls/Choices.h"
@@ -18,6 +19,7 @@ class TForm2 : public TForm {
   TLabel Label2{"Label2", this};
   TComboBox ComboGrid{"ComboGrid", this};
   TCheckBox CheckNumbers{"CheckNumbers", this};
+  TCheckBox CheckSingleFile{"CheckSingleFile", this};
   TButton ButtonOK{"ButtonOK", this};
   TButton ButtonCancel{"ButtonCancel", this};
 

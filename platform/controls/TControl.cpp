@@ -20,6 +20,12 @@ void TControl::SetEnabled(bool enabled) {
   if (Peer) Peer->StateChanged();
 }
 
+void TControl::SetVisible(bool visible) {
+  if (visible == Visible) return;
+  Visible = visible;
+  if (Peer) Peer->StateChanged();
+}
+
 TForm* TControl::Form() {
   for (TControl* c = this; c; c = c->Parent)
     if (auto* form = dynamic_cast<TForm*>(c)) return form;

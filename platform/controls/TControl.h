@@ -16,7 +16,7 @@ class ControlPeer {
   virtual ~ControlPeer() = default;
   virtual void Invalidate() {}
   virtual void TextChanged() {}
-  // Enabled, checked or the chosen item changed.
+  // Enabled, visible, checked or the chosen item changed.
   virtual void StateChanged() {}
 };
 
@@ -72,6 +72,7 @@ class TControl {
 
   void SetBounds(int left, int top, int width, int height);
   void SetEnabled(bool enabled);
+  void SetVisible(bool visible);
   // Asks for a repaint at the next paint.
   void Invalidate();
   // The window the control lies in.
@@ -89,6 +90,8 @@ class TLabel : public TControl {
  public:
   using TControl::TControl;
   AnsiString Caption;
+  // Lines broken to the label's width rather than one line.
+  bool WordWrap = false;
 };
 
 // The results a modal window ends with.

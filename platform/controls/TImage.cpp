@@ -3,7 +3,10 @@
 #include "platform/sysutils/Exceptions.h"
 
 TImage::TImage(std::string name, TControl* parent) : TControl(std::move(name), parent) {
-  Picture.OnChange = [this] { Invalidate(); };
+  Picture.OnChange = [this] {
+    Lines.clear();
+    Invalidate();
+  };
 }
 
 TCanvas& TImage::Canvas() {

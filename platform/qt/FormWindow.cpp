@@ -246,7 +246,10 @@ QWidget* FormWindow::CreateWidget(TControl& control, QWidget* parent) {
     widget = w;
     kind = "TEdit";
   } else if (auto* label = dynamic_cast<TLabel*>(&control)) {
-    widget = new QLabel(FromAnsi(label->Caption), parent);
+    auto* w = new QLabel(FromAnsi(label->Caption), parent);
+    w->setWordWrap(label->WordWrap);
+    w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    widget = w;
     kind = "TLabel";
   } else if (auto* image = dynamic_cast<TImage*>(&control)) {
     auto* w = new ImageView(*image, parent);
@@ -272,7 +275,11 @@ QWidget* FormWindow::CreateWidget(TControl& control, QWidget* parent) {
   widget->setGeometry(control.Left, control.Top, control.Width, control.Height);
   widget->setVisible(control.Visible);
   widget->setEnabled(control.Enabled);
-  if (!peer->on_state_changed) peer->on_state_changed = [widget, &control] { widget->setEnabled(control.Enabled); };
+  if (!peer->on_state_changed)
+    peer->on_state_changed = [widget, &control] {
+      widget->setEnabled(control.Enabled);
+      widget->setVisible(control.Visible);
+    };
   if (!control.TabStop) widget->setFocusPolicy(Qt::NoFocus);
   if (control.PopupMenu) ConnectPopupMenu(widget, *control.PopupMenu);
   control.Peer = peer.get();

@@ -1,12 +1,12 @@
 #pragma once
-// Shows an image control's picture: stretched to the control's size with
-// whole pixels (nearest neighbour) when Stretch is on, otherwise from its top
-// left. The scaled view is kept and redone only when the picture changes, so
-// a repaint costs the same for any picture size.
+// Shows an image control's picture as ImageShown makes it. The view is kept
+// and remade only when the picture changes, so a repaint costs the same for
+// any picture size.
 #include <QImage>
 #include <QWidget>
 
-class TBitmap;
+#include "platform/controls/ImageShown.h"
+
 class TImage;
 
 class ImageView final : public QWidget {
@@ -20,11 +20,10 @@ class ImageView final : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // The part of the widget the picture covers.
-  QSize ShownSize(const TBitmap& bitmap) const;
   void Rebuild();
 
   TImage& image_;
+  ImageShown shown_;
   QImage view_;
   bool stale_ = true;
 };

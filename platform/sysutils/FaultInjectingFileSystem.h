@@ -22,6 +22,7 @@ class FaultInjectingFileSystem final : public FileSystem {
 
   bool CreateDir(const std::string& path) override;
   void WriteNewFile(const std::string& path, std::string_view bytes) override;
+  bool Exists(const std::string& path) override { return base_.Exists(path); }
   std::string ReadFile(const std::string& path, size_t max_bytes) override;
 
  private:

@@ -25,6 +25,9 @@ class FileSystem {
   // was written stays.
   virtual void WriteNewFile(const std::string& path, std::string_view bytes) = 0;
 
+  // Whether anything is at `path`: a file, a folder, a link (not followed).
+  virtual bool Exists(const std::string& path) = 0;
+
   // The whole file. Throws EFOpenError when it cannot be opened (missing, no
   // access) or is no regular file (a folder, a FIFO, a device), without
   // waiting for one; EOutOfResources when it exceeds `max_bytes` and

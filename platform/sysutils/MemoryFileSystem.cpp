@@ -36,6 +36,8 @@ void MemoryFileSystem::WriteNewFile(const std::string& path, std::string_view by
   created_.push_back(path);
 }
 
+bool MemoryFileSystem::Exists(const std::string& path) { return IsDir(Normal(path)) || files_.count(path); }
+
 std::string MemoryFileSystem::ReadFile(const std::string& path, size_t max_bytes) {
   auto it = files_.find(path);
   if (it == files_.end()) throw EFOpenError(path);
@@ -52,6 +54,13 @@ void MemoryFileSystem::Put(const std::string& path, std::string bytes) {
 void MemoryFileSystem::Remove(const std::string& path) {
   files_.erase(path);
   created_.erase(std::remove(created_.begin(), created_.end(), path), created_.end());
+}
+
+std::string MemoryFileSystem::Take(const std::string& path) {
+  auto it = files_.find(path);
+  std::string bytes = it == files_.end() ? std::string() : std::move(it->second);
+  Remove(path);
+  return bytes;
 }
 
 std::vector<std::pair<std::string, std::string>> MemoryFileSystem::TakeFolder(const std::string& raw) {

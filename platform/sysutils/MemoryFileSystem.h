@@ -15,6 +15,7 @@ class MemoryFileSystem final : public FileSystem {
  public:
   bool CreateDir(const std::string& path) override;
   void WriteNewFile(const std::string& path, std::string_view bytes) override;
+  bool Exists(const std::string& path) override;
   std::string ReadFile(const std::string& path, size_t max_bytes) override;
 
   // Puts a file there, replacing whatever was at `path` (its folder must
@@ -25,6 +26,8 @@ class MemoryFileSystem final : public FileSystem {
   std::vector<std::pair<std::string, std::string>> TakeFolder(const std::string& path);
   // Removes a file.
   void Remove(const std::string& path);
+  // Removes a file and hands over its bytes (none when there is no file).
+  std::string Take(const std::string& path);
 
  private:
   bool IsDir(const std::string& path) const;

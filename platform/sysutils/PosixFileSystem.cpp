@@ -67,6 +67,11 @@ class PosixFileSystem final : public FileSystem {
     if (!fd.Close()) throw EWriteError();
   }
 
+  bool Exists(const std::string& path) override {
+    struct stat st;
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+  }
+
   std::string ReadFile(const std::string& path, size_t max_bytes) override {
     // Without blocking: a FIFO or a device would wait for ever for a writer.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/controls/ImageShown.h"
 #include "platform/controls/TImage.h"
 
 namespace {
@@ -32,31 +33,9 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
 
 struct ImageView {
   TImage* image;
-  std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, the control's size
-  int width = 0, height = 0;
+  ImageShown shown;
   bool stale = true;
-
-  void Rebuild(int w, int h) {
-    stale = false;
-    width = w, height = h;
-    pixels.assign(static_cast<size_t>(w) * h, 0xFFFFFF);
-    const TBitmap* bitmap = image->Picture.Bitmap();
-    if (!bitmap || bitmap->Empty() || w <= 0 || h <= 0) return;
-    const int shown_w = image->Stretch ? w : std::min(w, bitmap->Width());
-    const int shown_h = image->Stretch ? h : std::min(h, bitmap->Height());
-    std::vector<int> source_x(shown_w);
-    for (int x = 0; x < shown_w; ++x)
-      source_x[x] = image->Stretch ? static_cast<int>(static_cast<long long>(x) * bitmap->Width() / w) : x;
-    for (int y = 0; y < shown_h; ++y) {
-      const int sy = image->Stretch ? static_cast<int>(static_cast<long long>(y) * bitmap->Height() / h) : y;
-      const std::uint8_t* in = bitmap->ScanLine(sy);
-      std::uint32_t* out = pixels.data() + static_cast<size_t>(y) * w;
-      for (int x = 0; x < shown_w; ++x) {
-        const std::uint8_t* p = in + source_x[x] * 3;
-        out[x] = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
-      }
-    }
-  }
+  int width = 0, height = 0;  // the size it was made for
 };
 
 LRESULT CALLBACK ImageProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
@@ -71,16 +50,25 @@ LRESULT CALLBACK ImageProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
         // An empty picture lets the panel's button face show.
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
       } else {
-        if (view->stale || view->width != r.right || view->height != r.bottom) view->Rebuild(r.right, r.bottom);
+        if (view->stale || view->width != r.right || view->height != r.bottom) {
+          view->shown.Make(*view->image, r.right, r.bottom);
+          view->stale = false;
+          view->width = r.right, view->height = r.bottom;
+        }
+        const ImageShown& shown = view->shown;
+        // Where the picture does not reach, white.
+        const RECT right{shown.Width(), 0, r.right, r.bottom}, below{0, shown.Height(), shown.Width(), r.bottom};
+        FillRect(dc, &right, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        FillRect(dc, &below, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = view->width;
-        info.bmiHeader.biHeight = -view->height;
+        info.bmiHeader.biWidth = shown.Width();
+        info.bmiHeader.biHeight = -shown.Height();
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
-        SetDIBitsToDevice(dc, 0, 0, view->width, view->height, 0, 0, 0, view->height, view->pixels.data(), &info,
-                          DIB_RGB_COLORS);
+        SetDIBitsToDevice(dc, 0, 0, shown.Width(), shown.Height(), 0, 0, 0, shown.Height(), shown.Pixels().data(),
+                          &info, DIB_RGB_COLORS);
       }
       EndPaint(hwnd, &ps);
       return 0;
@@ -126,7 +114,7 @@ HWND CreatePanelWindow(TPanel& panel, HWND parent, int id) {
 HWND CreateImageWindow(TImage& image, HWND parent, int id) {
   HWND hwnd = CreateWindowExW(0, kImageClass, L"", WS_CHILD, image.Left, image.Top, image.Width, image.Height, parent,
                               reinterpret_cast<HMENU>(INT_PTR{id}), GetModuleHandleW(nullptr), nullptr);
-  SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new ImageView{&image, {}}));
+  SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new ImageView{&image}));
   return hwnd;
 }
 

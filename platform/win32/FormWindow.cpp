@@ -90,7 +90,6 @@ FormWindow::FormWindow(TForm& form, Win32UserInterface& ui, int font_pixel_heigh
 
   int right = 0, bottom = 0, id = kFirstId;
   for (TControl* control : form.Controls()) {
-    if (!control->Visible) continue;  // hidden controls need no window
     HWND parent = control->Parent == &form ? content_ : windows_.at(control->Parent);
     HWND hwnd = CreateControl(*control, parent, id);
     ids_[id++] = control;
@@ -201,9 +200,13 @@ HWND FormWindow::CreateControl(TControl& control, HWND parent, int id) {
     hwnd = create(L"STATIC", "", 0);
   }
   SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  if (!peer->on_state_changed) peer->on_state_changed = [hwnd, &control] { EnableWindow(hwnd, control.Enabled); };
+  if (!peer->on_state_changed)
+    peer->on_state_changed = [hwnd, &control] {
+      EnableWindow(hwnd, control.Enabled);
+      ShowWindow(hwnd, control.Visible ? SW_SHOWNA : SW_HIDE);
+    };
   EnableWindow(hwnd, control.Enabled);
-  ShowWindow(hwnd, SW_SHOWNA);
+  if (control.Visible) ShowWindow(hwnd, SW_SHOWNA);
   control.Peer = peer.get();
   peers_.push_back(std::move(peer));
   return hwnd;

@@ -63,6 +63,10 @@ class Win32FileSystem final : public FileSystem {
     if (!CloseHandle(h.release())) throw EWriteError();
   }
 
+  bool Exists(const std::string& path) override {
+    return !path.empty() && GetFileAttributesW(WideFromAnsi(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+
   std::string ReadFile(const std::string& path, size_t max_bytes) override {
     if (IsDevicePath(path)) throw EFOpenError(path);
     Handle h(CreateFileW(WideFromAnsi(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

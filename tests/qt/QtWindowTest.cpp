@@ -523,6 +523,7 @@ class CursorWatch final : public FileSystem {
   void WriteNewFile(const std::string& path, std::string_view bytes) override {
     FileSystem::Real().WriteNewFile(path, bytes);
   }
+  bool Exists(const std::string& path) override { return FileSystem::Real().Exists(path); }
   std::string ReadFile(const std::string& path, size_t max_bytes) override {
     shape = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
     return FileSystem::Real().ReadFile(path, max_bytes);
