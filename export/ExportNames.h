@@ -15,3 +15,9 @@ struct ExportNames {
 };
 
 ExportNames DeriveExportNames(std::string_view chosen, PathStyle style = kNativePathStyle);
+
+// Whether a base name (UTF-8) names a file and a folder that Windows and
+// macOS hold as they are, so that a zip of them unpacks everywhere: not
+// empty, none of \ / : * ? " < > | nor control characters, no dot first
+// (hidden, or no name at all), no dot or space last, no device name.
+bool IsPortableBaseName(std::string_view base);

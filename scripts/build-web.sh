@@ -23,15 +23,21 @@ cmake --build build-wasm -j"$(nproc)" --target tessarine-core
 
 site=build-web
 rm -rf "$site" && mkdir -p "$site/fonts"
-cp web/index.html web/app.js web/worker.js web/style.css web/manifest.webmanifest "$site/"
+cp web/app.js web/worker.js web/style.css web/manifest.webmanifest "$site/"
+# The maker plays the puzzles it makes under its own content-security
+# policy: the modern page's style and script (the same for every puzzle) are
+# allowed by their hashes.
+hash() { node -e 'process.stdout.write("sha256-" + require("crypto").createHash("sha256").update(require("fs").readFileSync(process.argv[1])).digest("base64"))' "$1"; }
+sed "s|@PUZZLE_STYLE_HASH@|$(hash export/modern/page.css)|; s|@PUZZLE_SCRIPT_HASH@|$(hash export/modern/page.js)|" \
+  web/index.html >"$site/index.html"
 cp build-wasm/site/tessarine-core.js build-wasm/site/tessarine-core.wasm "$site/"
 cp build/icons/web/icon-192.png build/icons/web/icon-512.png "$site/"
 cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf "$site/fonts/"
 cp /usr/share/doc/fonts-ipafont-gothic/copyright "$site/fonts/LICENSE.txt"
 # The service worker keeps every file but itself, under a name that changes
-# with their contents.
+# with their contents; the fonts only once they are asked for.
 files=$(cd "$site" && find . -type f ! -name sw.js | sed 's|^\./||' | sort)
 version=$(cd "$site" && sha256sum $files | sha256sum | cut -c1-16)
-list=$( (echo "./"; echo "$files") | sed 's/.*/"&"/' | paste -sd, -)
+list=$( (echo "./"; echo "$files" | grep -v '^fonts/.*\.ttf$') | sed 's/.*/"&"/' | paste -sd, -)
 sed "s|@VERSION@|$version|; s|@FILES@|$list|" web/sw.js.in >"$site/sw.js"
 du -sh "$site"

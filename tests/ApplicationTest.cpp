@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/controls/SingleLineText.h"
 #include "platform/controls/TApplication.h"
 #include "platform/graphics/Screen.h"
 #include "platform/sysutils/Exceptions.h"
@@ -91,4 +92,25 @@ TEST(Layout, TheDesignedOuterFrameHoldsWhateverFrameTheWindowManagerDraws) {
       {"a title bar without side borders", {0, 0, 20, 0}, Rect(195, 124, 703, 502)},
   };
   for (const Case& c : cases) EXPECT_EQ(form.ClientBounds(c.extents), c.client) << c.frame;
+}
+
+TEST(SingleLine, PastedLinesKeepTheFirstLineAndDropControlCharacters) {
+  struct Case {
+    std::u16string before, after, kept;
+    int cursor;
+  } cases[] = {
+      {u"", u"ab", u"ab", 2},
+      {u"", u"春夏\r\n秋冬", u"春夏", 2},
+      {u"XY", u"Xa\nbY", u"XaY", 2},  // the text after the cursor stays
+      {u"", u"a\tb\x7F\x01" u"c", u"abc", 3},
+      {u"", u"\nlater", u"", 0},
+      {u"abc", u"ac", u"ac", 1},  // deleting keeps what is left
+      {u"ab", u"ab\u2028cd", u"ab", 2},
+      {u"", u"a\u0085b", u"a", 1},
+  };
+  for (const Case& c : cases) {
+    const SingleLineEdit kept = KeepSingleLine(c.before, c.after);
+    EXPECT_TRUE(kept.text == c.kept) << testing::PrintToString(c.after.size());
+    EXPECT_EQ(kept.cursor, c.cursor);
+  }
 }

@@ -53,6 +53,14 @@ TEST(ExportNames, PosixRules) {
       PathStyle::Posix);
 }
 
+TEST(ExportNames, PortableNamesAreThoseWindowsAndMacOSHold) {
+  for (const char* good : {"quiz", "my quiz", "表", "a.b", "春夏秋冬", "CONSOLE", "COM0", "50%", "a#b", "it's"})
+    EXPECT_TRUE(IsPortableBaseName(good)) << good;
+  for (const char* bad : {"", ".", "..", ".hidden", "dot.", "space ", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b",
+                          "a\\b", "a/b", "tab\tname", "del\x7F", "CON", "nul", "Com1", "LPT9", "aux.txt", "PRN "})
+    EXPECT_FALSE(IsPortableBaseName(bad)) << bad;
+}
+
 TEST(PathPieces, ExtensionIsTakenFromTheFileNameOnly) {
   EXPECT_EQ(ExtractFileExt(R"(C:\web\photo.JPG)", PathStyle::Windows), ".JPG");
   EXPECT_EQ(ExtractFileExt(R"(C:\a.b\jpg)", PathStyle::Windows), "");

@@ -39,6 +39,24 @@ TEST(PictureFormats, ExtensionsCountWithoutRegardToCase) {
   for (const Case& c : cases) EXPECT_EQ(PictureFormatOf(c.path), c.format) << c.path;
 }
 
+TEST(PictureFormats, AFileWhoseNameSaysNothingIsKnownByItsFirstBytes) {
+  struct Case {
+    std::string bytes;
+    PictureFormat format;
+  } cases[] = {
+      {std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10), PictureFormat::kJpeg},
+      {std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), PictureFormat::kPng},
+      {std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), PictureFormat::kWebP},
+      {std::string("BM\x36\0\0\0", 6), PictureFormat::kBmp},
+      {std::string("RIFF\x10\0\0\0WAVEfmt ", 16), PictureFormat::kUnknown},
+      {"\xFF\xD8", PictureFormat::kUnknown},
+      {"GIF89a", PictureFormat::kUnknown},
+      {"", PictureFormat::kUnknown},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PictureFormatOfContent(c.bytes), c.format) << c.bytes;
+  EXPECT_EQ(PictureFormatOf(std::string("x") + std::string(ExtensionOf(PictureFormat::kWebP))), PictureFormat::kWebP);
+}
+
 TEST(PngDecode, EveryColourTypeBecomesRgbWithTransparencyOverWhite) {
   struct Case {
     const char* name;

@@ -1,5 +1,6 @@
 // The maker's page: the controls of the window in HTML, the work in a
-// worker (worker.js), so that the page never freezes.
+// worker (worker.js), so that the page never freezes. Besides saving, the
+// puzzle just made can be played here and sent to another app as one file.
 'use strict';
 
 const $ = (id) => document.getElementById(id);
@@ -11,8 +12,63 @@ let started = false;
 // maker to settle (the browser tests).
 let pending = 0;
 function send(request, transfer = []) {
+  if (request.type !== 'play') readyToShare = null;  // the puzzle changes
   document.body.dataset.pending = String(++pending);
   worker.postMessage(request, transfer);
+}
+
+// Saves `bytes` as the file `name`, as a download.
+function save(name, bytes) {
+  const type = name.endsWith('.zip') ? 'application/zip' : 'text/html';
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  const a = document.createElement('a');
+  a.href = url;
+  a.download = name;
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
+// The puzzle as one file, played in a window over the maker.
+const player = $('player'), played = $('played');
+function play(name, bytes) {
+  if (played.src.startsWith('blob:')) URL.revokeObjectURL(played.src);
+  played.src = URL.createObjectURL(new Blob([bytes], { type: 'text/html' }));
+  player.showModal();
+  played.focus();
+}
+player.addEventListener('close', () => {
+  if (played.src.startsWith('blob:')) URL.revokeObjectURL(played.src);
+  played.removeAttribute('src');
+});
+$('close-player').addEventListener('click', () => player.close());
+
+// Sending: the system's share sheet with the puzzle's one file, where the
+// browser offers to share files; elsewhere the button stays hidden.
+const shareable = (() => {
+  try {
+    return typeof navigator.share === 'function' &&
+      navigator.canShare?.({ files: [new File(['<!DOCTYPE html>'], 'puzzle.htm', { type: 'text/html' })] }) === true;
+  } catch {
+    return false;
+  }
+})();
+$('share').hidden = !shareable;
+let readyToShare = null;  // the file made for the last press, if the share sheet could not open then
+async function share(file) {
+  try {
+    await navigator.share({ files: [file], title: file.name });
+    readyToShare = null;
+  } catch (error) {
+    if (error.name === 'NotAllowedError') {
+      // Making the file took too long for the browser to count the press.
+      readyToShare = file;
+      $('message').textContent = '送る準備ができました。もう一度「送る」を押してください';
+    } else if (error.name !== 'AbortError') {
+      $('message').textContent = `送れませんでした（${error.message}）`;
+    }
+  }
 }
 
 worker.onmessage = (event) => {
@@ -20,11 +76,12 @@ worker.onmessage = (event) => {
   switch (m.type) {
     case 'ready':
       started = true;
-      $('export').disabled = false;
+      for (const id of ['export', 'play', 'share']) $(id).disabled = false;
       break;
     case 'view':
       canvas.putImageData(new ImageData(new Uint8ClampedArray(m.pixels), 360, 360), 0, 0);
       $('fit').disabled = !m.hasPicture;
+      $('cut').hidden = !m.largerThanCut;
       document.body.dataset.views = String(Number(document.body.dataset.views ?? 0) + 1);
       break;
     case 'message':
@@ -34,27 +91,37 @@ worker.onmessage = (event) => {
       $('busy').hidden = !m.value;
       if (!m.value) document.body.dataset.pending = String(--pending);
       break;
-    case 'zip': {
-      const url = URL.createObjectURL(new Blob([m.bytes], { type: 'application/zip' }));
-      const a = document.createElement('a');
-      a.href = url;
-      a.download = m.name;
-      document.body.append(a);
-      a.click();
-      a.remove();
-      setTimeout(() => URL.revokeObjectURL(url), 60000);
+    case 'download':
+      save(m.name, m.bytes);
       break;
-    }
+    case 'play':
+      play(m.name, m.bytes);
+      break;
+    case 'share':
+      share(new File([m.bytes], m.name, { type: 'text/html' }));
+      break;
   }
 };
 
 // Text: every change stamps the canvas, as in the window; an input method's
-// composition counts once it is committed.
+// composition counts once it is committed. Pasted or dropped text keeps its
+// first line, without control characters, as the window's field does.
 const text = $('text');
 text.addEventListener('input', (event) => {
   if (!event.isComposing) send({ type: 'text', value: text.value });
 });
 text.addEventListener('compositionend', () => send({ type: 'text', value: text.value }));
+const firstLine = (s) => s.split(/[\r\n\u0085\u2028\u2029]/)[0].replace(/[\u0000-\u001f\u007f-\u009f]/g, '');
+function insertFirstLine(event, data) {
+  const pasted = data?.getData('text/plain');
+  if (pasted === undefined || pasted === '') return;
+  event.preventDefault();
+  text.focus();
+  text.setRangeText(firstLine(pasted), text.selectionStart, text.selectionEnd, 'end');
+  text.dispatchEvent(new Event('input', { bubbles: true }));
+}
+text.addEventListener('paste', (event) => insertFirstLine(event, event.clipboardData));
+text.addEventListener('drop', (event) => insertFirstLine(event, event.dataTransfer));
 
 async function choose(file) {
   if (!file) return;
@@ -94,9 +161,10 @@ $('clear').addEventListener('click', () => {
 // The puzzle settings, remembered in this browser.
 function settingsChanged() {
   const modern = $('page').value === 'modern';
-  $('grid').disabled = !modern;
-  $('numbers').disabled = !modern;
-  const puzzle = { page: $('page').value, grid: Number($('grid').value), numbers: $('numbers').checked };
+  for (const id of ['grid', 'numbers', 'single']) $(id).disabled = !modern;
+  const puzzle = {
+    page: $('page').value, grid: Number($('grid').value), numbers: $('numbers').checked, singleFile: $('single').checked,
+  };
   localStorage.setItem('tessarine.puzzle', JSON.stringify(puzzle));
   send({ type: 'puzzle', ...puzzle });
 }
@@ -106,15 +174,28 @@ try {
     $('page').value = saved.page;
     $('grid').value = String(saved.grid);
     $('numbers').checked = Boolean(saved.numbers);
+    $('single').checked = Boolean(saved.singleFile);
   }
 } catch {}
-for (const id of ['page', 'grid', 'numbers']) $(id).addEventListener('change', settingsChanged);
+for (const id of ['page', 'grid', 'numbers', 'single']) $(id).addEventListener('change', settingsChanged);
 settingsChanged();
 
 $('export').addEventListener('click', () => {
   if (!started) return;
   $('message').textContent = '';
   send({ type: 'export', name: $('name').value });
+});
+$('name').addEventListener('input', () => { readyToShare = null; });
+$('play').addEventListener('click', () => {
+  if (!started) return;
+  $('message').textContent = '';
+  send({ type: 'play', name: $('name').value, purpose: 'play' });
+});
+$('share').addEventListener('click', () => {
+  if (!started) return;
+  $('message').textContent = '';
+  if (readyToShare) share(readyToShare);
+  else send({ type: 'play', name: $('name').value, purpose: 'share' });
 });
 
 if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});

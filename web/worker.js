@@ -1,7 +1,8 @@
 // The maker's work, off the page's thread: one instance of the core holds
 // the session (canvas, text, export); each picture is decoded in an instance
 // of its own, dropped afterwards with the memory its decoding took. Requests
-// are handled one at a time, in the order they come.
+// are handled one at a time, in the order they come. The fonts, the largest
+// files of the site, are fetched only when text is first typed.
 'use strict';
 importScripts('tessarine-core.js');
 
@@ -11,6 +12,7 @@ const fonts = [
   ['ＭＳ Ｐゴシック', 'IPAPGothic', 'fonts/ipagp.ttf'],
 ];
 let core = null;
+let fontsAdded = false;
 
 async function instance() {
   const module = await compiled;
@@ -37,8 +39,14 @@ function withBytes(m, bytes, fn) {
 const utf8 = (text) => new TextEncoder().encode(text);
 
 function sendView() {
-  const view = core.HEAPU8.slice(core._tess_view(), core._tess_view() + 360 * 360 * 4);
-  postMessage({ type: 'view', pixels: view.buffer, hasPicture: core._tess_has_picture() === 1 }, [view.buffer]);
+  const at = core._tess_view();
+  const view = core.HEAPU8.slice(at, at + 360 * 360 * 4);
+  postMessage({
+    type: 'view',
+    pixels: view.buffer,
+    hasPicture: core._tess_has_picture() === 1,
+    largerThanCut: core._tess_picture_larger_than_cut() === 1,
+  }, [view.buffer]);
 }
 function sendMessages(extra = '') {
   const text = [core.UTF8ToString(core._tess_messages()), extra].filter(Boolean).join('\n');
@@ -48,14 +56,23 @@ function sendMessages(extra = '') {
 
 async function start() {
   core = await instance();
-  for (const [name, family, url] of fonts) {
-    const bytes = new Uint8Array(await (await fetch(url)).arrayBuffer());
-    withBytes(core, bytes, (p, n) =>
-      withBytes(core, utf8(name), (pn) => withBytes(core, utf8(family), (pf) => core._tess_add_font(pn, pf, p, n))));
-  }
   core._tess_start();
   sendView();
   postMessage({ type: 'ready' });
+}
+
+// The stamp's faces, before the first text is laid out.
+async function addFonts() {
+  if (fontsAdded) return;
+  const files = await Promise.all(fonts.map(async ([, , url]) => {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${url}: ${response.status}`);
+    return new Uint8Array(await response.arrayBuffer());
+  }));
+  fonts.forEach(([name, family], i) =>
+    withBytes(core, files[i], (p, n) =>
+      withBytes(core, utf8(name), (pn) => withBytes(core, utf8(family), (pf) => core._tess_add_font(pn, pf, p, n)))));
+  fontsAdded = true;
 }
 
 async function loadPicture(name, buffer) {
@@ -82,13 +99,27 @@ function dosTime(date) {
   };
 }
 
+// The download the core has ready, handed to the page as `type`.
+function sendDownload(type) {
+  const at = core._tess_download();
+  const bytes = core.HEAPU8.slice(at, at + core._tess_download_size());
+  postMessage({ type, name: core.UTF8ToString(core._tess_download_name()), bytes: bytes.buffer }, [bytes.buffer]);
+}
+
 function exportPuzzle(name) {
   const { date, time } = dosTime(new Date());
-  const ok = withBytes(core, utf8(name), (p) => core._tess_export(p, date, time));
-  if (ok) {
-    const zip = core.HEAPU8.slice(core._tess_zip(), core._tess_zip() + core._tess_zip_size());
-    postMessage({ type: 'zip', name: core.UTF8ToString(core._tess_zip_name()), bytes: zip.buffer }, [zip.buffer]);
-  }
+  if (withBytes(core, utf8(name), (p) => core._tess_export(p, date, time))) sendDownload('download');
+}
+
+function exportToPlay(name, purpose) {
+  if (withBytes(core, utf8(name), (p) => core._tess_export_to_play(p))) sendDownload(purpose);
+}
+
+// What to tell the user when the core stopped: a want of memory as such,
+// anything else with what it said.
+function failure(error) {
+  const said = String(error?.message ?? error);
+  return /OOM|memory/i.test(said) ? 'メモリが不足しています' : `処理を続けられませんでした（${said}）`;
 }
 
 const ready = start();
@@ -100,16 +131,24 @@ onmessage = (event) => {
     postMessage({ type: 'busy', value: true });
     try {
       switch (request.type) {
-        case 'text': withBytes(core, utf8(request.value), (p) => core._tess_set_text(p)); break;
+        case 'text':
+          await addFonts();
+          withBytes(core, utf8(request.value), (p) => core._tess_set_text(p));
+          break;
         case 'picture': await loadPicture(request.name, request.bytes); break;
         case 'fit': core._tess_fit(); break;
         case 'clear': core._tess_clear(); break;
-        case 'puzzle': core._tess_set_puzzle(request.page === 'modern' ? 1 : 0, request.grid, request.numbers ? 1 : 0); break;
+        case 'puzzle':
+          core._tess_set_puzzle(request.page === 'modern' ? 1 : 0, request.grid, request.numbers ? 1 : 0,
+            request.singleFile ? 1 : 0);
+          break;
         case 'export': exportPuzzle(request.name); break;
+        case 'play': exportToPlay(request.name, request.purpose); break;
       }
     } catch (error) {
-      // The core stopped (out of memory): say so; the page stays.
-      postMessage({ type: 'message', text: 'メモリが不足しています' });
+      postMessage({ type: 'message', text: request.type === 'text' && !fontsAdded
+        ? '文字の形（フォント）を読み込めませんでした。ネットワークにつないでもう一度入力してください'
+        : failure(error) });
     }
     sendMessages();
     sendView();

@@ -1,6 +1,7 @@
 // A small static file server on 127.0.0.1 for the exported folders and the
 // maker's site. Pages go out as text/html with no charset, as a plain web
-// server sends them.
+// server sends them. It keeps what it sent (`served`: address and bytes),
+// whoever asked, the page or its service worker.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -12,6 +13,7 @@ const types = {
 };
 
 export async function serve(root) {
+  const served = [];
   const server = createServer(async (request, response) => {
     try {
       const pathname = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
@@ -21,6 +23,7 @@ export async function serve(root) {
       const body = await readFile(file);
       response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
       response.end(body);
+      served.push({ path: pathname, bytes: body.length });
     } catch {
       response.writeHead(404);
       response.end();
@@ -29,6 +32,7 @@ export async function serve(root) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const { port } = server.address();
   return {
+    served,
     url: (relative) => `http://127.0.0.1:${port}/` + relative.split(path.sep).map(encodeURIComponent).join('/'),
     close: () => new Promise((resolve) => server.close(resolve)),
   };

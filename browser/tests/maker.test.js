@@ -1,9 +1,10 @@
 // The maker in the browser (build-web/), at a phone's viewport and a
-// desktop's: whatever is typed, chosen and set, the zip it downloads holds
-// byte for byte the folder tessarine-export writes for the same input and
-// name; a damaged picture shows the desktop's message and the page stays
-// usable; nothing is fetched but its own files, and it works without the
-// network after the first visit; the puzzles in its zips play to the end.
+// desktop's: whatever is typed, chosen and set, the zip or the one file it
+// downloads holds byte for byte what tessarine-export writes for the same
+// input and name; a damaged picture shows the desktop's message and the page
+// stays usable; nothing is fetched but its own files, fonts only once text is
+// typed, and it works without the network after the first visit; the puzzles
+// it saves, plays and sends play to the end.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -29,6 +30,10 @@ before(async () => {
   execFileSync('convert', [photo, path.join(work, 'photo.png')]);
   execFileSync('convert', [photo, '-define', 'webp:lossless=true', path.join(work, 'photo.webp')]);
   execFileSync('convert', [photo, 'BMP3:' + path.join(work, 'photo.bmp')]);
+  // A camera roll's names that say nothing of the kind.
+  writeFileSync(path.join(work, '1000012345'), readFileSync(photo));
+  writeFileSync(path.join(work, 'photo.jfif'), readFileSync(photo));
+  execFileSync('convert', ['-size', '3000x2000', '-seed', '5', 'plasma:fractal', '-quality', '90', path.join(work, 'large.jpg')]);
   writeFileSync(path.join(work, 'damaged.jpg'), 'no picture at all');
   server = await serve(site);
   browser = await launch();
@@ -54,12 +59,15 @@ async function openMaker(device) {
 // Waits until the maker has done everything asked of it.
 const settled = (page) => page.waitForFunction(() => (document.body.dataset.pending ?? '0') === '0');
 
-// Presses 分　割　保　存 and returns the downloaded zip's name and entries.
+// Presses 分　割　保　存 and returns the download's name and entries: the
+// zip's, or the one file's.
 async function download(page) {
   const [file] = await Promise.all([page.waitForEvent('download'), page.click('#export')]);
   const saved = path.join(zips, `${Date.now()}-${file.suggestedFilename()}`);
   await file.saveAs(saved);
-  return { name: file.suggestedFilename(), entries: readZip(readFileSync(saved)) };
+  const name = file.suggestedFilename();
+  const bytes = readFileSync(saved);
+  return { name, entries: name.endsWith('.zip') ? readZip(bytes) : [{ name, bytes }] };
 }
 
 const cases = [
@@ -74,16 +82,21 @@ const cases = [
   { name: 'bmp-fit', picture: 'photo.bmp', fit: true, text: '表' },
   { name: 'modern5', text: '春夏秋冬', modern: 5 },
   { name: 'ｼｬｼﾝﾉﾊﾟｽﾞﾙ', picture: 'photo.jpg', fit: true, modern: 4 },
+  { name: 'camera', picture: '1000012345', as: 'photo.jpg' },
+  { name: 'jfif', picture: 'photo.jfif', as: 'photo.jpg', fit: true, modern: 3 },
+  { name: 'one', picture: 'photo.png', fit: true, text: '春', modern: 3, single: true },
 ];
 
 // What the exporter writes for a case: picture, fit, text, page, in the
 // order the window takes them.
 function expected(c, folder) {
   const options = [];
-  if (c.picture) options.push('--picture', path.join(work, c.picture));
+  if (c.picture) options.push('--picture', path.join(work, c.as ?? c.picture));
   if (c.fit) options.push('--fit');
   if (c.modern) options.push('--page', 'modern', '--grid', String(c.modern), '--numbers');
+  if (c.single) options.push('--single-file');
   const written = exportPuzzle(folder, c.name, c.text ?? null, options);
+  if (c.single) return { [`${c.name}.htm`]: readFileSync(`${written}.htm`) };
   return Object.fromEntries(readdirSync(written).map((f) => [f, readFileSync(path.join(written, f))]));
 }
 
@@ -93,6 +106,7 @@ async function make(page, c) {
     await page.selectOption('#page', 'modern');
     await page.selectOption('#grid', String(c.modern));
     await page.check('#numbers');
+    if (c.single) await page.check('#single');
   }
   if (c.picture) {
     await page.setInputFiles('#picture', path.join(work, c.picture));
@@ -110,10 +124,16 @@ test('every input gives the zip of exactly the files the exporter writes, on a p
     for (const c of cases) {
       const { page, context } = await openMaker(device);
       const zip = await make(page, c);
-      assert.equal(zip.name, `${c.name}.zip`, `${what} ${c.name}`);
-      assert.equal(zip.entries[0].name, `${c.name}/`, `${what} ${c.name}`);
       const files = expected(c, reference);
-      const got = Object.fromEntries(zip.entries.slice(1).map((e) => [e.name.slice(c.name.length + 1), e.bytes]));
+      let got;
+      if (c.single) {
+        assert.equal(zip.name, `${c.name}.htm`, `${what} ${c.name}`);
+        got = { [zip.name]: zip.entries[0].bytes };
+      } else {
+        assert.equal(zip.name, `${c.name}.zip`, `${what} ${c.name}`);
+        assert.equal(zip.entries[0].name, `${c.name}/`, `${what} ${c.name}`);
+        got = Object.fromEntries(zip.entries.slice(1).map((e) => [e.name.slice(c.name.length + 1), e.bytes]));
+      }
       assert.deepEqual(Object.keys(got).sort(), Object.keys(files).sort(), `${what} ${c.name}`);
       for (const [file, bytes] of Object.entries(files)) assert.ok(bytes.equals(got[file]), `${what} ${c.name}: ${file}`);
       if (what === 'phone') {
@@ -147,6 +167,8 @@ test('a damaged picture shows the desktop message; the canvas and the page stay 
 
 test('nothing is fetched from elsewhere, and the maker works without the network after the first visit', async () => {
   const { page, context, requests } = await openMaker(desktop);
+  await page.fill('#text', '春');  // the fonts come with the first text, and are kept
+  await settled(page);
   await page.evaluate(async () => {
     const registration = await navigator.serviceWorker.ready;
     return registration.active.state;
@@ -190,4 +212,142 @@ test('the puzzles in the zips play to the end', async () => {
   assert.match(await modern.page.locator('#message').innerText(), /^おめでとう。完成しました。/);
   await modern.close();
   await pages.close();
+});
+
+// The maker on a phone, with the share sheet as a browser that offers it
+// for files has it: what is shared is kept on the page.
+async function openPhoneMakerThatShares() {
+  const context = await browser.newContext({ ...phone, locale: 'ja-JP', acceptDownloads: true });
+  await context.addInitScript(() => {
+    navigator.canShare = (data) => Array.isArray(data?.files) && data.files.every((f) => f.name.endsWith('.htm'));
+    navigator.share = async ({ files }) => {
+      const file = files[0];
+      window.shared = { name: file.name, type: file.type, bytes: Array.from(new Uint8Array(await file.arrayBuffer())) };
+    };
+  });
+  const page = await context.newPage();
+  await page.goto(server.url('index.html'));
+  await page.waitForFunction(() => !document.getElementById('export').disabled);
+  return { page, context };
+}
+
+test('a first visit that only uses pictures transfers under 3 MB and no font; the fonts come with the first text', async () => {
+  const light = await serve(site);  // a server of its own, counting what it sends
+  const context = await browser.newContext({ ...phone, locale: 'ja-JP', acceptDownloads: true });
+  const page = await context.newPage();
+  await page.goto(light.url('index.html'));
+  await page.waitForFunction(() => !document.getElementById('export').disabled);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.setInputFiles('#picture', path.join(work, 'large.jpg'));
+  await page.waitForFunction(() => !document.getElementById('fit').disabled);
+  await page.click('#fit');
+  await page.click('#play');
+  await page.waitForFunction(() => document.getElementById('player').open);
+  await page.click('#close-player');
+  await download(page);
+  await settled(page);
+  const sent = light.served.reduce((sum, f) => sum + f.bytes, 0);
+  assert.ok(sent < 3 * 1024 * 1024, `${sent} bytes before any text`);
+  assert.deepEqual(light.served.filter((f) => f.path.includes('/fonts/') && f.path.endsWith('.ttf')), []);
+  await page.fill('#text', '春');
+  await settled(page);
+  assert.deepEqual(light.served.filter((f) => f.path.endsWith('.ttf')).map((f) => f.path).sort(),
+    ['/fonts/ipag.ttf', '/fonts/ipagp.ttf']);
+  await context.close();
+  await light.close();
+});
+
+test('on a phone, a picture chosen: its part the puzzle uses is shown, the actions are on the first screen; played with sharp tiles and shared as NAME.htm', async () => {
+  const { page, context } = await openPhoneMakerThatShares();
+  assert.equal(await page.locator('.drop-hint').isVisible(), false, 'nothing is dropped on a touch screen');
+  await page.fill('#name', 'trip');
+  await page.selectOption('#page', 'modern');
+  await page.selectOption('#grid', '4');
+  await page.setInputFiles('#picture', path.join(work, 'large.jpg'));
+  await page.waitForFunction(() => !document.getElementById('fit').disabled);
+  await settled(page);
+  assert.ok(await page.locator('#cut').isVisible(), 'a picture larger than the puzzle says which part it uses');
+  assert.equal(await page.evaluate(() => window.scrollY), 0);
+  for (const id of ['#export', '#play', '#share']) {
+    const box = await page.locator(id).boundingBox();
+    assert.ok(box && box.y + box.height <= 844, `${id} is below the first screen (${JSON.stringify(box)})`);
+  }
+  await page.click('#fit');
+  await settled(page);
+  assert.equal(await page.locator('#cut').isVisible(), false);
+
+  // Played here: the puzzle just made, its tiles as sharp as the screen.
+  await page.click('#play');
+  await page.waitForFunction(() => document.getElementById('player').open);
+  const frame = page.frameLocator('#played');
+  await frame.locator('#start').waitFor();
+  const inner = page.frames().find((f) => f !== page.mainFrame());
+  const tiles = await inner.evaluate(async () => {
+    const images = Array.from(document.querySelectorAll('#board img'));
+    await Promise.all(images.map((img) => img.decode()));
+    return images.map((img) => img.naturalWidth / (img.getBoundingClientRect().width * devicePixelRatio));
+  });
+  assert.equal(tiles.length, 16);
+  for (const ratio of tiles) assert.ok(ratio >= 0.95, `a tile holds ${ratio} of the pixels it is shown over`);
+  const played = {
+    click: (selector) => inner.click(selector),
+    evaluate: (fn) => inner.evaluate(fn),
+    keyboard: page.keyboard,
+    locator: (selector) => inner.locator(selector),
+  };
+  await solveModernWithKeys(played, 4, 'played in the maker');
+  assert.match(await inner.locator('#message').innerText(), /^おめでとう。完成しました。/);
+  await page.click('#close-player');
+  assert.equal(await page.evaluate(() => document.getElementById('player').open), false);
+
+  // Sent: the one file, as the exporter writes it.
+  await page.click('#share');
+  await page.waitForFunction(() => window.shared !== undefined);
+  const shared = await page.evaluate(() => window.shared);
+  assert.equal(shared.name, 'trip.htm');
+  assert.equal(shared.type, 'text/html');
+  const reference = path.join(work, 'shared');
+  mkdirSync(reference, { recursive: true });
+  exportPuzzle(reference, 'trip', null, ['--picture', path.join(work, 'large.jpg'), '--fit', '--page', 'modern', '--grid', '4', '--single-file']);
+  assert.ok(Buffer.from(shared.bytes).equals(readFileSync(path.join(reference, 'trip.htm'))), 'the shared file differs from the exporter\'s');
+  await context.close();
+});
+
+test('where the browser cannot share files, there is no send button', async () => {
+  const { page, context } = await openMaker(desktop);
+  assert.equal(await page.locator('#share').isVisible(), false);
+  assert.ok(await page.locator('.drop-hint').isVisible(), 'a desktop can drop pictures');
+  await context.close();
+});
+
+test('names that Windows or macOS cannot hold are refused; pasted lines keep the first line, as in the window', async () => {
+  const { page, context } = await openMaker(phone);
+  let downloads = 0;
+  page.on('download', () => downloads++);
+  for (const name of ['a/b:*?', '..', '.hidden', 'CON', 'nul.htm', 'space ', 'a|b', 'tab\tname']) {
+    await page.evaluate(() => { document.getElementById('message').textContent = ''; });
+    await page.fill('#name', name);
+    await page.click('#export');
+    await settled(page);
+    assert.equal(await page.locator('#message').innerText(), 'ファイル名を変更して保存してください', name);
+  }
+  assert.equal(downloads, 0);
+
+  await page.fill('#text', 'X');
+  await page.evaluate(() => {
+    const field = document.getElementById('text');
+    field.setSelectionRange(0, 0);
+    const data = new DataTransfer();
+    data.setData('text/plain', '春夏\r\n秋冬');
+    field.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  });
+  assert.equal(await page.inputValue('#text'), '春夏X');
+  await page.fill('#name', 'pasted');
+  const zip = await download(page);
+  const reference = path.join(work, 'pasted');
+  mkdirSync(reference, { recursive: true });
+  const folder = exportPuzzle(reference, 'pasted', '春夏X');
+  for (const e of zip.entries.slice(1))
+    assert.ok(e.bytes.equals(readFileSync(path.join(folder, e.name.slice('pasted/'.length)))), e.name);
+  await context.close();
 });

@@ -1,10 +1,14 @@
 // The modern page played in headless Chromium as a phone shows it, from
 // file:// and from a server on 127.0.0.1: every grid, awkward names, taps,
-// arrow keys.
+// arrow keys, swipes; tiles as sharp as a phone's and a laptop's screens
+// show them; the board for keyboards and screen readers; the puzzle as one
+// file that plays with no network at all.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readdirSync } from 'node:fs';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 import { seededPage } from '../lib/browser.js';
 import { exportPuzzle } from '../lib/export.js';
@@ -15,6 +19,7 @@ import { reachableGrid } from '../lib/solver.js';
 const grids = [3, 4, 5, 6];
 const names = ["it's", '表', 'a#b', 'a:b'];
 const phone = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+const laptop = { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 2 };
 
 let suite;
 
@@ -25,6 +30,16 @@ before(async () => {
       for (const name of names)
         exportPuzzle(path.join(work, `g${n}`), name, '春夏秋冬', ['--page', 'modern', '--grid', String(n), '--numbers']);
     }
+    // A 3000 x 3000 picture with detail at every scale, fitted; and the
+    // puzzle as one file.
+    mkdirSync(path.join(work, 'sharp'));
+    const picture = path.join(work, 'sharp', 'detail.jpg');
+    execFileSync('convert', ['-size', '3000x3000', '-seed', '11', 'plasma:fractal', '-attenuate', '0.4', '+noise',
+      'Gaussian', '-quality', '92', picture]);
+    for (const n of [3, 6])
+      exportPuzzle(path.join(work, 'sharp'), `g${n}`, null, ['--picture', picture, '--fit', '--page', 'modern', '--grid', String(n)]);
+    mkdirSync(path.join(work, 'single'));
+    exportPuzzle(path.join(work, 'single'), 'one', '春夏秋冬', ['--page', 'modern', '--grid', '3', '--single-file']);
   });
 });
 
@@ -53,7 +68,7 @@ test('every grid and name: read as UTF-8, every picture shown, the phone width f
           await Promise.all(images.map((img) => img.decode().catch(() => {})));
           return images.map((img) => img.naturalWidth);
         });
-        assert.deepEqual(pictures, Array(n * n).fill(360 / n), what);
+        assert.deepEqual(pictures, Array(n * n).fill(1440 / n), what);
         assert.deepEqual(await state(page), solvedState(n), what);
         const layout = await page.evaluate(() => {
           const board = document.getElementById('board').getBoundingClientRect();
@@ -145,4 +160,101 @@ test('on a desktop the board stays within 90vmin and the tiles square', async ()
     for (const [w, h] of sizes) assert.ok(Math.abs(w - h) < 0.5, `${n}: ${w} x ${h}`);
     await close();
   }
+});
+
+test('every tile holds at least as many pixels as a phone at 3x and a laptop at 2x show it', async () => {
+  for (const n of [3, 6]) {
+    for (const [device, what] of [[phone, 'phone'], [laptop, 'laptop']]) {
+      const session = await seededPage(suite.browser, 1, device);
+      await session.page.goto(suite.url(path.join('sharp', `g${n}`, `g${n}.htm`), 'file'), { waitUntil: 'load' });
+      const tiles = await session.page.evaluate(async () => {
+        const images = Array.from(document.querySelectorAll('#board img'));
+        await Promise.all(images.map((img) => img.decode()));
+        return images.map((img) => ({ natural: img.naturalWidth, shown: img.getBoundingClientRect().width * devicePixelRatio }));
+      });
+      assert.equal(tiles.length, n * n);
+      for (const [k, { natural, shown }] of tiles.entries())
+        assert.ok(natural >= 0.95 * shown, `${n} x ${n} on a ${what}, tile ${k + 1}: ${natural} pixels shown over ${shown}`);
+      // And the board is shown about as large as expected there.
+      const board = await session.page.evaluate(() => document.getElementById('board').getBoundingClientRect().width);
+      assert.ok(what === 'phone' ? board > 360 : board > 600, `${what}: board ${board} wide`);
+      await session.close();
+    }
+  }
+});
+
+test('one file plays from file:// with every other request refused', async () => {
+  const folder = path.join(suite.work, 'single');
+  assert.deepEqual(readdirSync(folder), ['one.htm']);
+  const address = pathToFileURL(path.join(folder, 'one.htm')).href;
+  const session = await seededPage(suite.browser, 4, phone);
+  const refused = [];
+  await session.page.route('**/*', (route) =>
+    route.request().url() === address ? route.continue() : (refused.push(route.request().url()), route.abort()));
+  await session.page.goto(address, { waitUntil: 'load' });
+  const widths = await session.page.evaluate(async () => {
+    const images = Array.from(document.querySelectorAll('#board img'));
+    await Promise.all(images.map((img) => img.decode()));
+    return images.map((img) => img.naturalWidth);
+  });
+  assert.deepEqual(widths, Array(9).fill(480));
+  await solveModernWithKeys(session.page, 3, 'one file');
+  assert.match(await session.page.locator('#message').innerText(), /^おめでとう。完成しました。/);
+  assert.deepEqual(refused.filter((url) => !url.startsWith('data:')), []);
+  await session.close();
+});
+
+test('for keyboards and screen readers: one tab stop to the board, then はじめる; every move told; less motion when asked', async () => {
+  const session = await seededPage(suite.browser, 2, { ...laptop, reducedMotion: 'reduce' });
+  const { page } = session;
+  await page.goto(pageUrl(4, 'a#b', 'http'), { waitUntil: 'load' });
+  const stops = [];
+  for (let i = 0; i < 2; i++) {
+    await page.keyboard.press('Tab');
+    stops.push(await page.evaluate(() => document.activeElement.id || document.activeElement.dataset.tile));
+  }
+  assert.deepEqual(stops, ['board', 'start']);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('.tile')).transitionDuration), '0s');
+  await page.keyboard.press('Enter');  // はじめる
+  assert.match(await page.locator('#moved').textContent(), /^シャッフルしました。/);
+  const before = await state(page);
+  const gap = before.indexOf(0);
+  const key = gap % 4 < 3 ? 'ArrowLeft' : 'ArrowRight';
+  const moved = before[key === 'ArrowLeft' ? gap + 1 : gap - 1];
+  await page.keyboard.press(key);
+  assert.equal(await page.locator('#moved').textContent(), `タイル ${moved} を${key === 'ArrowLeft' ? '左' : '右'}へ（1 手）`);
+  assert.equal(await page.locator('#moved').getAttribute('aria-live'), 'polite');
+  await session.close();
+});
+
+test('a swipe moves the tile beside the gap that way, as the arrow keys do; a tap still moves', async () => {
+  const session = await seededPage(suite.browser, 3, phone);
+  const { page } = session;
+  await page.goto(pageUrl(4, 'a#b', 'file'), { waitUntil: 'load' });
+  await page.tap('#start');
+  const swipe = async (dx, dy) => {
+    const box = await page.locator('#board').boundingBox();
+    const x = box.x + box.width / 2, y = box.y + box.height / 2;
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x + dx / 2, y + dy / 2);
+    await page.mouse.move(x + dx, y + dy);
+    await page.mouse.up();
+  };
+  for (const [dx, dy, rows, columns] of [[-120, 0, 0, 1], [0, -120, 1, 0], [120, 10, 0, -1], [-5, 120, -1, 0]]) {
+    const before = await state(page), gap = before.indexOf(0);
+    const row = Math.floor(gap / 4) + rows, column = (gap % 4) + columns;
+    const expected = before.slice();
+    if (row >= 0 && row < 4 && column >= 0 && column < 4) {
+      expected[gap] = before[row * 4 + column];
+      expected[row * 4 + column] = 0;
+    }
+    await swipe(dx, dy);
+    assert.deepEqual(await state(page), expected, `swipe ${dx}, ${dy}`);
+  }
+  const board = await state(page), gap = board.indexOf(0);
+  const beside = gap % 4 ? gap - 1 : gap + 1;
+  await page.tap(`[data-tile="${board[beside]}"]`);
+  assert.equal((await state(page)).indexOf(0), beside);
+  await session.close();
 });

@@ -20,6 +20,25 @@ PictureFormat PictureFormatOf(std::string_view path) {
   return PictureFormat::kUnknown;
 }
 
+PictureFormat PictureFormatOfContent(std::string_view file) {
+  if (file.starts_with("\xFF\xD8\xFF")) return PictureFormat::kJpeg;
+  if (file.starts_with("\x89PNG\r\n\x1A\n")) return PictureFormat::kPng;
+  if (file.size() >= 12 && file.starts_with("RIFF") && file.substr(8, 4) == "WEBP") return PictureFormat::kWebP;
+  if (file.starts_with("BM")) return PictureFormat::kBmp;
+  return PictureFormat::kUnknown;
+}
+
+std::string_view ExtensionOf(PictureFormat format) {
+  switch (format) {
+    case PictureFormat::kJpeg: return ".jpg";
+    case PictureFormat::kBmp: return ".bmp";
+    case PictureFormat::kPng: return ".png";
+    case PictureFormat::kWebP: return ".webp";
+    case PictureFormat::kUnknown: break;
+  }
+  return {};
+}
+
 std::unique_ptr<TBitmap> DecodePicture(PictureFormat format, std::string_view file) {
   switch (format) {
     case PictureFormat::kJpeg: return DecodeJpeg(file);

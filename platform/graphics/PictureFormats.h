@@ -12,5 +12,12 @@ enum class PictureFormat { kUnknown, kJpeg, kBmp, kPng, kWebP };
 
 PictureFormat PictureFormatOf(std::string_view path);
 
+// The format a file's first bytes show (JPEG's SOI marker, PNG's signature,
+// RIFF with WEBP, a bitmap's "BM"), for files whose name says nothing.
+PictureFormat PictureFormatOfContent(std::string_view file);
+// The extension the program reads a format by: ".jpg", ".bmp", ".png",
+// ".webp"; empty for kUnknown.
+std::string_view ExtensionOf(PictureFormat format);
+
 // Decodes a whole file of `format`; throws what that format's reader throws.
 std::unique_ptr<TBitmap> DecodePicture(PictureFormat format, std::string_view file);

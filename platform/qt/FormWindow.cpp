@@ -25,6 +25,7 @@
 
 #include "platform/controls/CallbackPeer.h"
 #include "platform/controls/Choices.h"
+#include "platform/controls/SingleLineText.h"
 #include "platform/controls/TForm.h"
 #include "platform/controls/TImage.h"
 #include "platform/controls/TMemo.h"
@@ -57,12 +58,13 @@ class ButtonWidget final : public QPushButton {
 void ConnectEdit(TEdit& edit, QLineEdit* widget) {
   QObject::connect(widget, &QLineEdit::textChanged, widget, [&edit, widget](const QString& typed) {
     const QString before = FromAnsi(edit.Text());
-    const SingleLineEdit kept = KeepSingleLine(before, typed);
-    AnsiString text = ToAnsi(kept.text);
+    const SingleLineEdit kept = KeepSingleLine(before.toStdU16String(), typed.toStdU16String());
+    const QString kept_text = QString::fromStdU16String(kept.text);
+    AnsiString text = ToAnsi(kept_text);
     QString shown = FromAnsi(text);
     if (shown != typed) {
       QSignalBlocker block(widget);
-      int cursor = kept.text != typed ? kept.cursor : widget->cursorPosition();
+      int cursor = kept_text != typed ? kept.cursor : widget->cursorPosition();
       widget->setText(shown);
       widget->setCursorPosition(std::min(cursor, static_cast<int>(shown.size())));
     }
@@ -141,23 +143,6 @@ std::vector<std::string> LocalFiles(const QMimeData* mime) {
 }
 
 }  // namespace
-
-SingleLineEdit KeepSingleLine(const QString& before, const QString& after) {
-  qsizetype prefix = 0;
-  while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) ++prefix;
-  qsizetype suffix = 0;
-  while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
-         before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-    ++suffix;
-  QString inserted = after.mid(prefix, after.size() - prefix - suffix);
-  QString kept;
-  for (QChar c : inserted) {
-    if (c == u'\r' || c == u'\n' || c == QChar(0x0085) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-      break;
-    if (c.category() != QChar::Other_Control) kept += c;
-  }
-  return {after.left(prefix) + kept + after.right(suffix), static_cast<int>(prefix + kept.size())};
-}
 
 FormWindow::FormWindow(TForm& form, QtUserInterface& ui, int font_pixel_height, QWidget* owner)
     // A dialog of its owner: a title and a close box, nothing to minimise or

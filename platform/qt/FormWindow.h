@@ -19,15 +19,6 @@ class ControlPeer;
 class QScrollArea;
 class QtUserInterface;
 
-// What a single-line field keeps of an edit that turned `before` into
-// `after`: of the inserted text, everything up to its first line break,
-// without control characters; the cursor goes after the kept insertion.
-struct SingleLineEdit {
-  QString text;
-  int cursor;
-};
-SingleLineEdit KeepSingleLine(const QString& before, const QString& after);
-
 // The window's outer frame is placed and sized as the form designs it, with
 // whatever frame the window manager draws (and reports, even late) inside.
 class FormWindow final : public QWidget {

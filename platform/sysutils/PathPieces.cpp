@@ -47,3 +47,11 @@ std::string ExtractFileExt(std::string_view path, PathStyle style) {
 std::string RemoveFileExt(std::string_view path, PathStyle style) {
   return std::string(path.substr(0, ExtensionStart(path, style)));
 }
+
+bool IsWindowsDeviceName(std::string_view file_name) {
+  std::string name(file_name.substr(0, file_name.find('.')));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL") return true;
+  return name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) && name[3] >= '1' && name[3] <= '9';
+}

@@ -26,3 +26,8 @@ std::string ExtractFileExt(std::string_view path, PathStyle style = kNativePathS
 
 // The path with its extension (as above) removed.
 std::string RemoveFileExt(std::string_view path, PathStyle style = kNativePathStyle);
+
+// Whether Windows keeps the file name for a device: CON, PRN, AUX, NUL, COM1
+// to COM9 and LPT1 to LPT9, in any case, with any extension and with spaces
+// before it.
+bool IsWindowsDeviceName(std::string_view file_name);

@@ -6,6 +6,7 @@
 
 #include "platform/controls/CallbackPeer.h"
 #include "platform/controls/Choices.h"
+#include "platform/controls/SingleLineText.h"
 #include "platform/controls/TImage.h"
 #include "platform/controls/TMemo.h"
 #include "platform/graphics/Screen.h"
@@ -32,15 +33,12 @@ bool IsButton(HWND hwnd) {
   return lstrcmpiW(name, L"Button") == 0 && (GetWindowLongW(hwnd, GWL_STYLE) & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
 }
 
-// Typed or pasted text as the field holds it: one line, no control
-// characters, and what code page 932 cannot hold as "?".
-AnsiString SingleLine(const std::wstring& typed) {
-  std::wstring kept;
-  for (wchar_t c : typed) {
-    if (c == L'\r' || c == L'\n' || c == 0x85 || c == 0x2028 || c == 0x2029) break;
-    if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0)) kept += c;
-  }
-  return AnsiFromWide(kept);
+// Typed or pasted text as the field holds it (SingleLineText.h), and what
+// code page 932 cannot hold as "?".
+AnsiString SingleLine(const std::wstring& before, const std::wstring& typed) {
+  const SingleLineEdit kept = KeepSingleLine(std::u16string(before.begin(), before.end()),
+                                             std::u16string(typed.begin(), typed.end()));
+  return AnsiFromWide(std::wstring(kept.text.begin(), kept.text.end()));
 }
 
 }  // namespace
@@ -323,7 +321,7 @@ void FormWindow::OnCommand(int id, int code, HWND child) {
   } else if (auto* edit = dynamic_cast<TEdit*>(control)) {
     if (code != EN_CHANGE) return;
     const std::wstring typed = WindowText(child);
-    const AnsiString text = SingleLine(typed);
+    const AnsiString text = SingleLine(WideFromAnsi(edit->Text()), typed);
     const std::wstring shown = WideFromAnsi(text);
     if (shown != typed) {
       DWORD start = 0, end = 0;

@@ -25,12 +25,7 @@ using Handle = std::unique_ptr<void, CloseHandleDeleter>;
 // AUX, NUL, COM1 to COM9, LPT1 to LPT9.
 bool IsDevicePath(const std::string& path) {
   if (path.rfind("\\\\.\\", 0) == 0) return true;
-  std::string name = ExtractFileName(path, PathStyle::Windows);
-  name = name.substr(0, name.find('.'));
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL") return true;
-  return name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) && name[3] >= '1' && name[3] <= '9';
+  return IsWindowsDeviceName(ExtractFileName(path, PathStyle::Windows));
 }
 
 // A handle of a file on a disk; a console, a pipe or another device is not.

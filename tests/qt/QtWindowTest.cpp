@@ -189,25 +189,6 @@ TEST_F(WindowTest, TabWalksTheFiveControlsRoundAndReturnOrEnterPressTheFocusedBu
 }
 
 TEST_F(WindowTest, PastedLinesKeepTheFirstLineAndDropControlCharacters) {
-  struct Case {
-    const char* before;
-    const char* after;
-    const char* kept;
-    int cursor;
-  } cases[] = {
-      {"", "ab", "ab", 2},
-      {"", "春夏\r\n秋冬", "春夏", 2},
-      {"XY", "Xa\nbY", "XaY", 2},
-      {"", "a\tb\x7F\x01" "c", "abc", 3},
-      {"", "\nlater", "", 0},
-      {"abc", "ac", "ac", 1},  // deleting keeps what is left
-      {"ab", "ab\u2028cd", "ab", 2},
-  };
-  for (const Case& c : cases) {
-    SingleLineEdit kept = KeepSingleLine(QString::fromUtf8(c.before), QString::fromUtf8(c.after));
-    EXPECT_EQ(kept.text.toStdString(), c.kept) << c.after;
-    EXPECT_EQ(kept.cursor, c.cursor) << c.after;
-  }
   auto* edit = Widget<QLineEdit>(form.Edit1);
   edit->insert(QString::fromUtf8("夏"));
   edit->setCursorPosition(0);

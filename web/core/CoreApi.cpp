@@ -38,8 +38,13 @@ EMSCRIPTEN_KEEPALIVE void tess_start() { session = std::make_unique<WebSession>(
 EMSCRIPTEN_KEEPALIVE void tess_set_text(const char* utf8) { session->SetText(utf8); }
 EMSCRIPTEN_KEEPALIVE void tess_fit() { session->Fit(); }
 EMSCRIPTEN_KEEPALIVE void tess_clear() { session->Clear(); }
-EMSCRIPTEN_KEEPALIVE void tess_set_puzzle(int modern, int grid, int numbers) {
-  session->SetPuzzle(modern != 0, grid, numbers != 0);
+EMSCRIPTEN_KEEPALIVE void tess_set_puzzle(int modern, int grid, int numbers, int single_file) {
+  PuzzleOptions options;
+  options.page = modern ? PageKind::kModern : PageKind::kClassic;
+  options.grid = grid;
+  options.numbers = numbers != 0;
+  options.single_file = single_file != 0;
+  session->SetPuzzle(options);
 }
 EMSCRIPTEN_KEEPALIVE std::uint8_t* tess_picture_buffer(int width, int height) {
   return session->PictureBuffer(width, height);
@@ -48,11 +53,13 @@ EMSCRIPTEN_KEEPALIVE void tess_use_picture() { session->UsePicture(); }
 EMSCRIPTEN_KEEPALIVE int tess_export(const char* name, int dos_date, int dos_time) {
   return session->Export(name, static_cast<std::uint16_t>(dos_date), static_cast<std::uint16_t>(dos_time)) ? 1 : 0;
 }
-EMSCRIPTEN_KEEPALIVE const char* tess_zip() { return session->Zip().data(); }
-EMSCRIPTEN_KEEPALIVE size_t tess_zip_size() { return session->Zip().size(); }
-EMSCRIPTEN_KEEPALIVE const char* tess_zip_name() { return Out(session->ZipName()); }
+EMSCRIPTEN_KEEPALIVE int tess_export_to_play(const char* name) { return session->ExportToPlay(name) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE const char* tess_download() { return session->Download().data(); }
+EMSCRIPTEN_KEEPALIVE size_t tess_download_size() { return session->Download().size(); }
+EMSCRIPTEN_KEEPALIVE const char* tess_download_name() { return Out(session->DownloadName()); }
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* tess_view() { return session->View(); }
 EMSCRIPTEN_KEEPALIVE int tess_has_picture() { return session->HasPicture() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int tess_picture_larger_than_cut() { return session->PictureLargerThanCut() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE const char* tess_messages() { return Out(session->TakeMessages()); }
 
 // ---- A decoding instance ----

@@ -4,7 +4,9 @@
 
 #include "export/ExportNames.h"
 #include "platform/controls/HeadlessInterface.h"
+#include "platform/controls/ImageShown.h"
 #include "platform/controls/TApplication.h"
+#include "platform/graphics/PictureFormats.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/MemoryFileSystem.h"
 #include "ui/Unit1.h"
@@ -43,11 +45,7 @@ void WebSession::Fit() { form_->MenuFit.Click(); }
 
 void WebSession::Clear() { form_->Button2.Click(); }
 
-void WebSession::SetPuzzle(bool modern, int grid, bool numbers) {
-  PuzzleOptions options;
-  if (modern) options = {PageKind::kModern, grid, numbers};
-  form_->Puzzle = options;
-}
+void WebSession::SetPuzzle(const PuzzleOptions& options) { form_->Puzzle = options; }
 
 std::uint8_t* WebSession::PictureBuffer(int width, int height) {
   pending_.reset();
@@ -58,46 +56,73 @@ std::uint8_t* WebSession::PictureBuffer(int width, int height) {
 void WebSession::UsePicture() {
   if (!pending_) return;
   form_->Image1.Picture.SetBitmap(std::move(pending_));
-  form_->MenuFit.Enabled = true;
+  form_->PictureReplaced();
 }
 
-bool WebSession::Export(const std::string& name, std::uint16_t dos_date, std::uint16_t dos_time) {
-  zip_.clear();
-  zip_name_.clear();
+bool WebSession::RunExport(const std::string& name, const PuzzleOptions& options, std::uint16_t dos_date,
+                           std::uint16_t dos_time) {
+  download_.clear();
+  download_name_.clear();
   const size_t before = ui_->messages.size();
   const std::string answer = "/" + name;
+  const ExportNames names = DeriveExportNames(answer, PathStyle::Posix);
+  if (name.find_first_of("/\\") != std::string::npos || !IsPortableBaseName(names.base)) {
+    ui_->messages.push_back(Ansi("ファイル名を変更して保存してください"));
+    return false;
+  }
+  const PuzzleOptions chosen = form_->Puzzle;
+  form_->Puzzle = options;
   ui_->save_answer = answer;
   form_->Button1.Click();
   ui_->save_answer.clear();
-  const ExportNames names = DeriveExportNames(answer, PathStyle::Posix);
+  form_->Puzzle = chosen;
+  const bool single_file = options.page == PageKind::kModern && options.single_file;
+  if (single_file) {
+    download_ = Files().Take(names.folder + ".htm");
+    if (ui_->messages.size() != before || download_.empty()) return false;
+    download_name_ = names.base + ".htm";
+    return true;
+  }
   auto files = Files().TakeFolder(names.folder);
   if (ui_->messages.size() != before || files.empty()) return false;
   ZipStore zip(dos_date, dos_time);
   zip.AddFolder(names.base + "/");
   for (const auto& [file, bytes] : files) zip.Add(names.base + "/" + file, bytes);
-  zip_ = zip.Finish();
-  zip_name_ = names.base + ".zip";
+  download_ = zip.Finish();
+  download_name_ = names.base + ".zip";
   return true;
+}
+
+bool WebSession::Export(const std::string& name, std::uint16_t dos_date, std::uint16_t dos_time) {
+  return RunExport(name, form_->Puzzle, dos_date, dos_time);
+}
+
+bool WebSession::ExportToPlay(const std::string& name) {
+  PuzzleOptions options = form_->Puzzle;
+  options.page = PageKind::kModern;
+  options.single_file = true;
+  const bool made = RunExport(name, options, 0, 0);
+  form_->Image1.Lines.clear();  // no export was saved: no grid to show
+  return made;
 }
 
 bool WebSession::HasPicture() const { return form_->MenuFit.Enabled; }
 
+bool WebSession::PictureLargerThanCut() const { return form_->Label2.Visible; }
+
 const std::uint8_t* WebSession::View() {
-  const TBitmap* bitmap = form_->Image1.Picture.Bitmap();
-  for (int y = 0; y < 360; ++y)
-    for (int x = 0; x < 360; ++x) {
-      std::uint8_t* out = view_ + (y * 360 + x) * 4;
-      out[3] = 255;
-      if (!bitmap) {  // the panel's face shows through
-        out[0] = out[1] = out[2] = 240;
-      } else if (bitmap->Empty()) {
-        out[0] = out[1] = out[2] = 255;
-      } else {
-        const int sx = static_cast<int>(static_cast<long long>(x) * bitmap->Width() / 360);
-        const int sy = static_cast<int>(static_cast<long long>(y) * bitmap->Height() / 360);
-        std::memcpy(out, bitmap->ScanLine(sy) + sx * 3, 3);
-      }
-    }
+  ImageShown shown;
+  if (!shown.Make(form_->Image1, 360, 360)) {  // the panel's face shows through
+    for (size_t i = 0; i < sizeof view_; i += 4) view_[i] = view_[i + 1] = view_[i + 2] = 240, view_[i + 3] = 255;
+    return view_;
+  }
+  const std::vector<std::uint32_t>& pixels = shown.Pixels();
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    view_[i * 4] = static_cast<std::uint8_t>(pixels[i] >> 16);
+    view_[i * 4 + 1] = static_cast<std::uint8_t>(pixels[i] >> 8);
+    view_[i * 4 + 2] = static_cast<std::uint8_t>(pixels[i]);
+    view_[i * 4 + 3] = 255;
+  }
   return view_;
 }
 
@@ -110,7 +135,10 @@ std::string WebSession::TakeMessages() {
 std::unique_ptr<TBitmap> DecodePictureFile(const std::string& name, std::string bytes, std::string* message) {
   HeadlessInterface ui;
   Application().SetUserInterface(&ui);
-  const std::string path = "/" + PlainName(name);
+  std::string path = "/" + PlainName(name);
+  if (PictureFormatOf(path) == PictureFormat::kUnknown)
+    if (const PictureFormat seen = PictureFormatOfContent(bytes); seen != PictureFormat::kUnknown)
+      path = "/picture" + std::string(ExtensionOf(seen));
   Files().Put(path, std::move(bytes));
   std::unique_ptr<TBitmap> picture;
   {

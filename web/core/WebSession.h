@@ -3,16 +3,18 @@
 // as the command-line exporter runs it, the page being its user interface.
 // The page hands over what the user does; the session answers with the
 // canvas as the window shows it, the messages the window would show, and
-// the puzzle as a zip of the folder the export writes.
+// the puzzle to save: a zip of the folder the export writes, or the one
+// file to send.
 //
-// Pictures are decoded apart (DecodePicture below), in an instance of the
-// module of their own that the page drops afterwards, so that the memory a
-// large picture takes to decode is given back; the session takes the
+// Pictures are decoded apart (DecodePictureFile below), in an instance of
+// the module of their own that the page drops afterwards, so that the memory
+// a large picture takes to decode is given back; the session takes the
 // decoded raster.
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "export/PuzzleOptions.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/sysutils/Cp932.h"
 
@@ -21,42 +23,56 @@ class HeadlessInterface;
 
 class WebSession {
  public:
-  // The window-shown step: the blank canvas. The fonts must be there.
+  // The window-shown step: the blank canvas. Fonts are needed only once
+  // text is typed.
   WebSession();
   ~WebSession();
 
   void SetText(const std::string& utf8);
   void Fit();
   void Clear();
-  void SetPuzzle(bool modern, int grid, bool numbers);
+  void SetPuzzle(const PuzzleOptions& options);
   // A raster of `width` x `height` to fill (nullptr for no pixels, and with
   // a message when the program cannot hold one that large); UsePicture then
   // makes it the canvas as a load does.
   std::uint8_t* PictureBuffer(int width, int height);
   void UsePicture();
-  // Exports as the save dialog answered `name` would: true with the zip
-  // ready, false when the export was refused or failed (see Messages).
+  // Exports as the save dialog answered `name` would, the puzzle as set:
+  // true with the download ready (`name`.zip holding the folder, or the one
+  // file `name`.htm), false when the export was refused or failed (see
+  // Messages). A name that Windows or macOS could not hold is refused as a
+  // name to change.
   bool Export(const std::string& name, std::uint16_t dos_date, std::uint16_t dos_time);
-  const std::string& Zip() const { return zip_; }
-  const std::string& ZipName() const { return zip_name_; }
+  // The modern puzzle as one file, whatever page is set, with the grid and
+  // numbers as set: to play here or to send. The canvas is left as it was.
+  bool ExportToPlay(const std::string& name);
+  const std::string& Download() const { return download_; }
+  const std::string& DownloadName() const { return download_name_; }
 
   // The canvas as the window shows it: 360 x 360 RGBA, stretched with whole
-  // pixels; the panel's face where there is no picture.
+  // pixels, with its marks; the panel's face where there is no picture.
   const std::uint8_t* View();
   // Whether the canvas holds a loaded picture, which can be fitted.
   bool HasPicture() const;
+  // Whether the picture is larger than the square the export cuts.
+  bool PictureLargerThanCut() const;
   // The messages shown since the last call, UTF-8, one a line.
   std::string TakeMessages();
 
  private:
+  // Runs the export for `name` with `options`; the files it wrote.
+  bool RunExport(const std::string& name, const PuzzleOptions& options, std::uint16_t dos_date,
+                 std::uint16_t dos_time);
+
   std::unique_ptr<HeadlessInterface> ui_;
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<TBitmap> pending_;
-  std::string zip_, zip_name_;
+  std::string download_, download_name_;
   std::uint8_t view_[360 * 360 * 4];
 };
 
-// Decodes a picture file named `name` (its extension says its kind) as the
-// load button does: the raster, or nullptr with the message the window
-// would show in `message` (UTF-8).
+// Decodes a picture file named `name` as the load button does: the raster,
+// or nullptr with the message the window would show in `message` (UTF-8).
+// Its extension says its kind; a name that says nothing known (a camera
+// roll's "1000012345", ".jfif") lets the file's first bytes say it.
 std::unique_ptr<TBitmap> DecodePictureFile(const std::string& name, std::string bytes, std::string* message);
