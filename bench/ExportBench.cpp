@@ -1,16 +1,22 @@
 // The export of a stamped canvas, in process, next to its floor measured in
 // the same run: libjpeg-turbo encoding the seventeen 90 x 90 tiles with the
-// same settings and plain writes of the eighteen files, nothing else.
+// same settings and plain writes of the eighteen files, nothing else. The
+// same for the modern page's 4 x 4 tiles at the board's 1440 x 1440, from
+// typed text and from a fitted photo: the floor then encodes the sixteen
+// 360 x 360 tiles of the board, already drawn, and writes them and a page.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "export/ModernPage.h"
 #include "export/PuzzlePage.h"
+#include "platform/graphics/DrawLarger.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/UserInterface.h"
 #include "tests/PictureFiles.h"
@@ -92,7 +98,105 @@ void BM_Floor(benchmark::State& state) {
   fs::remove_all(dir);
 }
 
+// The canvas the modern benchmarks export: typed text (0) or a fitted
+// 3000 x 3000 photo-like picture of detail at every scale (1).
+void Compose(TForm1& form, int what) {
+  form.DoShow();
+  if (what == 0) {
+    form.Edit1.SetTextByUser(Ansi("春夏秋冬"));
+    return;
+  }
+  auto picture = TBitmap::ToBeFilled(3000, 3000);
+  std::uint32_t state = 1;
+  for (int y = 0; y < 3000; ++y) {
+    std::uint8_t* row = picture->ScanLine(y);
+    for (int x = 0; x < 3000; ++x) {
+      state = state * 1664525 + 1013904223;
+      const int noise = static_cast<int>(state >> 28) - 8;
+      row[x * 3] = static_cast<std::uint8_t>(128 + 60 * std::sin(x * 0.01 + y * 0.003) + noise);
+      row[x * 3 + 1] = static_cast<std::uint8_t>(128 + 50 * std::sin(y * 0.013) + noise);
+      row[x * 3 + 2] = static_cast<std::uint8_t>(100 + 40 * std::sin((x + y) * 0.05) + noise);
+    }
+  }
+  form.Image1.Picture.SetBitmap(std::move(picture));
+  form.PictureReplaced();
+  form.MenuFit.Click();
+}
+
+void BM_ExportModern(benchmark::State& state) {
+  SaveTo ui;
+  Application().SetUserInterface(&ui);
+  const fs::path dir = Scratch();
+  int n = 0;
+  TForm1 form;
+  Compose(form, static_cast<int>(state.range(0)));
+  form.Puzzle = {PageKind::kModern, 4, false, false};
+  size_t bytes = 0;
+  for (auto _ : state) {
+    ui.answer = (dir / ("m" + std::to_string(n++) + ".htm")).string();
+    form.Button1.Click();
+    state.PauseTiming();
+    bytes = 0;
+    for (const auto& file : fs::directory_iterator(fs::path(ui.answer).replace_extension())) bytes += file.file_size();
+    state.ResumeTiming();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  Application().SetUserInterface(nullptr);
+  fs::remove_all(dir);
+}
+
+std::string Encode(const std::uint8_t* pixels, int size, int stride) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* buffer = nullptr;
+  unsigned long length = 0;
+  jpeg_mem_dest(&c, &buffer, &length);
+  c.image_width = c.image_height = static_cast<JDIMENSION>(size);
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, kModernTileQuality, TRUE);
+  c.optimize_coding = TRUE;
+  jpeg_start_compress(&c, TRUE);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(pixels + static_cast<size_t>(c.next_scanline) * stride);
+    jpeg_write_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::string out(reinterpret_cast<char*>(buffer), length);
+  std::free(buffer);
+  return out;
+}
+
+void BM_ModernFloor(benchmark::State& state) {
+  SaveTo ui;
+  Application().SetUserInterface(&ui);
+  TForm1 form;
+  Compose(form, static_cast<int>(state.range(0)));
+  std::unique_ptr<TBitmap> board = DrawLarger(*form.Image1.Picture.Bitmap(), 360, 360, kModernBoardScale);
+  const std::string page = ModernPage(TileAddresses("q", 16), {PageKind::kModern, 4, false, false});
+  const fs::path dir = Scratch();
+  int n = 0;
+  for (auto _ : state) {
+    const fs::path folder = dir / ("f" + std::to_string(n++));
+    fs::create_directory(folder);
+    for (int t = 0; t < 16; ++t) {
+      const std::string tile = Encode(board->ScanLine(360 * (t / 4)) + 360 * (t % 4) * 3, 360, 1440 * 3);
+      WriteAll((folder / ("q" + std::to_string(t + 1) + ".jpg")).string(),
+               reinterpret_cast<const unsigned char*>(tile.data()), tile.size());
+    }
+    WriteAll((folder / "q.htm").string(), reinterpret_cast<const unsigned char*>(page.data()), page.size());
+  }
+  Application().SetUserInterface(nullptr);
+  fs::remove_all(dir);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Export)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Floor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExportModern)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModernFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

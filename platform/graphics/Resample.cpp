@@ -51,13 +51,18 @@ std::unique_ptr<TBitmap> ScaleToCover(const TBitmap& source, int width, int heig
   const std::vector<Taps> columns = Plan(width, source.Width(), scale, (source.Width() - width / scale) / 2);
   const std::vector<Taps> rows = Plan(height, source.Height(), scale, (source.Height() - height / scale) / 2);
 
-  // Columns first, for the source rows the target needs, then rows.
-  const int top = rows.front().first;
-  const int bottom = rows.back().first + static_cast<int>(rows.back().weights.size());
-  std::vector<float> narrow(static_cast<size_t>(bottom - top) * width * 3);
-  for (int y = top; y < bottom; ++y) {
+  // Columns first, then rows. A source row is scaled across when a target
+  // row first needs it, and kept while later ones may: as many as one target
+  // row takes, however tall the source.
+  size_t kept = 1;
+  for (const Taps& t : rows) kept = std::max(kept, t.weights.size());
+  std::vector<float> narrow(kept * width * 3);
+  std::vector<int> held(kept, -1);  // the source row in each place
+  auto across = [&](int y) -> const float* {
+    float* line = narrow.data() + static_cast<size_t>(y) % kept * width * 3;
+    if (held[static_cast<size_t>(y) % kept] == y) return line;
+    held[static_cast<size_t>(y) % kept] = y;
     const std::uint8_t* in = source.ScanLine(y);
-    float* line = narrow.data() + static_cast<size_t>(y - top) * width * 3;
     for (int x = 0; x < width; ++x) {
       float sum[3] = {0, 0, 0};
       const Taps& t = columns[x];
@@ -67,14 +72,16 @@ std::unique_ptr<TBitmap> ScaleToCover(const TBitmap& source, int width, int heig
       }
       for (int c = 0; c < 3; ++c) line[x * 3 + c] = sum[c];
     }
-  }
+    return line;
+  };
+  std::vector<const float*> lines(kept);
   for (int y = 0; y < height; ++y) {
     const Taps& t = rows[y];
+    for (size_t k = 0; k < t.weights.size(); ++k) lines[k] = across(t.first + static_cast<int>(k));
     std::uint8_t* dst = out->ScanLine(y);
     for (int i = 0; i < width * 3; ++i) {
       float sum = 0;
-      for (size_t k = 0; k < t.weights.size(); ++k)
-        sum += t.weights[k] * narrow[(static_cast<size_t>(t.first - top) + k) * width * 3 + i];
+      for (size_t k = 0; k < t.weights.size(); ++k) sum += t.weights[k] * lines[k][i];
       dst[i] = static_cast<std::uint8_t>(std::clamp(std::lround(sum), 0L, 255L));
     }
   }

@@ -32,6 +32,7 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
 }
 
 struct ImageView {
+  explicit ImageView(TImage* shown_image) : image(shown_image) {}
   TImage* image;
   ImageShown shown;
   bool stale = true;
@@ -114,7 +115,7 @@ HWND CreatePanelWindow(TPanel& panel, HWND parent, int id) {
 HWND CreateImageWindow(TImage& image, HWND parent, int id) {
   HWND hwnd = CreateWindowExW(0, kImageClass, L"", WS_CHILD, image.Left, image.Top, image.Width, image.Height, parent,
                               reinterpret_cast<HMENU>(INT_PTR{id}), GetModuleHandleW(nullptr), nullptr);
-  SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new ImageView{&image}));
+  SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new ImageView(&image)));
   return hwnd;
 }
 

@@ -102,16 +102,17 @@ both() {
 for case in "blank|" "jpeg|--picture @photo.jpg" "jpeg-fit|--picture @photo.jpg --fit" "png|--picture @photo.png" \
   "png-fit|--picture @photo.png --fit" "webp|--picture @photo.webp" "webp-fit|--picture @photo.webp --fit" \
   "bmp|--picture @photo.bmp" "bmp-fit|--picture @photo.bmp --fit" \
-  "modern5|--page modern --grid 5 --picture @photo.jpg --fit" "modern5-numbers|--page modern --grid 5 --numbers"; do
+  "modern5|--page modern --grid 5 --picture @photo.jpg --fit" "modern5-numbers|--page modern --grid 5 --numbers" \
+  "single|--page modern --grid 4 --picture @photo.png --fit --single-file"; do
   name=${case%%|*}
   read -r -a options <<<"${case#*|}"
   both "$name" "${options[@]}"
   if [[ $win_status -ne 0 || $lin_status -ne 0 ]]; then
     fail "$name: exit $win_status (Windows) and $lin_status (Linux): $win_message / $lin_message"
-  elif ! diff -r "$work/win/$name/quiz" "$work/lin/$name/quiz" >/dev/null; then
-    fail "$name: the files differ: $(diff -rq "$work/win/$name/quiz" "$work/lin/$name/quiz" | head -n 3)"
+  elif ! diff -r "$work/win/$name" "$work/lin/$name" >/dev/null; then
+    fail "$name: the files differ: $(diff -rq "$work/win/$name" "$work/lin/$name" | head -n 3)"
   else
-    ok "$name: $(ls "$work/win/$name/quiz" | wc -l) files, byte for byte the Linux exporter's"
+    ok "$name: $(find "$work/win/$name" -type f | wc -l) files, byte for byte the Linux exporter's"
   fi
 done
 
