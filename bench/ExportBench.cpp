@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "export/ModernPage.h"
 #include "export/PuzzlePage.h"
@@ -59,10 +60,22 @@ void BM_Export(benchmark::State& state) {
   fs::remove_all(dir);
 }
 
-void WriteAll(const std::string& path, const unsigned char* data, size_t size) {
+void WriteAll(const fs::path& path, const std::string& bytes) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size)) std::abort();
+  if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
   close(fd);
+}
+
+// One folder of a floor: `tiles` tiles made by `tile(t)` (their number in
+// the name and their JPEG), then the page, in plain writes.
+template <typename TileMaker>
+void WriteFolder(const fs::path& folder, int tiles, TileMaker tile, const std::string& page) {
+  fs::create_directory(folder);
+  for (int t = 0; t < tiles; ++t) {
+    const auto [number, jpeg] = tile(t);
+    WriteAll(folder / ("q" + std::to_string(number) + ".jpg"), jpeg);
+  }
+  WriteAll(folder / "q.htm", page);
 }
 
 // The floor: the same seventeen tiles through libjpeg-turbo with the same
@@ -85,14 +98,9 @@ void BM_Floor(benchmark::State& state) {
   const fs::path dir = Scratch();
   int n = 0;
   for (auto _ : state) {
-    const fs::path folder = dir / ("f" + std::to_string(n++));
-    fs::create_directory(folder);
-    for (int t = 0; t < 17; ++t) {
-      const std::string tile = MakeJpeg(90, 90, 3, JCS_RGB, tiles[t], JpegScans::kOne, 2, 90);
-      WriteAll((folder / ("q" + std::to_string(t == 16 ? 0 : t + 1) + ".jpg")).string(),
-               reinterpret_cast<const unsigned char*>(tile.data()), tile.size());
-    }
-    WriteAll((folder / "q.htm").string(), reinterpret_cast<const unsigned char*>(page.data()), page.size());
+    WriteFolder(dir / ("f" + std::to_string(n++)), 17, [&](int t) {
+      return std::pair(t == 16 ? 0 : t + 1, MakeJpeg(90, 90, 3, JCS_RGB, tiles[t], JpegScans::kOne, 2, 90));
+    }, page);
   }
   Application().SetUserInterface(nullptr);
   fs::remove_all(dir);
@@ -145,32 +153,6 @@ void BM_ExportModern(benchmark::State& state) {
   fs::remove_all(dir);
 }
 
-std::string Encode(const std::uint8_t* pixels, int size, int stride) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* buffer = nullptr;
-  unsigned long length = 0;
-  jpeg_mem_dest(&c, &buffer, &length);
-  c.image_width = c.image_height = static_cast<JDIMENSION>(size);
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, kModernTileQuality, TRUE);
-  c.optimize_coding = TRUE;
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(pixels + static_cast<size_t>(c.next_scanline) * stride);
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::string out(reinterpret_cast<char*>(buffer), length);
-  std::free(buffer);
-  return out;
-}
-
 void BM_ModernFloor(benchmark::State& state) {
   SaveTo ui;
   Application().SetUserInterface(&ui);
@@ -181,14 +163,10 @@ void BM_ModernFloor(benchmark::State& state) {
   const fs::path dir = Scratch();
   int n = 0;
   for (auto _ : state) {
-    const fs::path folder = dir / ("f" + std::to_string(n++));
-    fs::create_directory(folder);
-    for (int t = 0; t < 16; ++t) {
-      const std::string tile = Encode(board->ScanLine(360 * (t / 4)) + 360 * (t % 4) * 3, 360, 1440 * 3);
-      WriteAll((folder / ("q" + std::to_string(t + 1) + ".jpg")).string(),
-               reinterpret_cast<const unsigned char*>(tile.data()), tile.size());
-    }
-    WriteAll((folder / "q.htm").string(), reinterpret_cast<const unsigned char*>(page.data()), page.size());
+    WriteFolder(dir / ("f" + std::to_string(n++)), 16, [&](int t) {
+      auto row = [&](int y, std::uint8_t* out) { std::copy_n(board->ScanLine(360 * (t / 4) + y) + 360 * (t % 4) * 3, 1080, out); };
+      return std::pair(t + 1, MakeJpegRows(360, 360, 3, JCS_RGB, row, JpegScans::kOne, 2, kModernTileQuality, true));
+    }, page);
   }
   Application().SetUserInterface(nullptr);
   fs::remove_all(dir);

@@ -91,10 +91,12 @@ enum class JpegScans { kOne, kProgressive, kPerComponent };
 
 // A JPEG of `components` samples per pixel from libjpeg's defaults and
 // `quality`, the first component sampled `luma_sampling` times as densely as
-// the others; `row(y, samples)` fills row y, top down.
+// the others, Huffman tables made for it if `optimize_coding`; `row(y,
+// samples)` fills row y, top down.
 template <typename RowMaker>
 inline std::string MakeJpegRows(int width, int height, int components, J_COLOR_SPACE space, RowMaker row,
-                                JpegScans scans = JpegScans::kOne, int luma_sampling = 2, int quality = 95) {
+                                JpegScans scans = JpegScans::kOne, int luma_sampling = 2, int quality = 95,
+                                bool optimize_coding = false) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -109,6 +111,7 @@ inline std::string MakeJpegRows(int width, int height, int components, J_COLOR_S
   jpeg_set_defaults(&c);
   if (space == JCS_UNKNOWN) jpeg_set_colorspace(&c, JCS_UNKNOWN);
   jpeg_set_quality(&c, quality, TRUE);
+  c.optimize_coding = optimize_coding ? TRUE : FALSE;
   if (components == 3) c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = luma_sampling;
   if (scans == JpegScans::kProgressive) jpeg_simple_progression(&c);
   std::vector<jpeg_scan_info> per_component(components);
