@@ -46,6 +46,9 @@ TEST(BmpReader, ReadsEveryDepthCompressionAndHeader) {
        {108, 3, 2, 32, 3, {}, {0x000000FF, 0x0000FF00, 0x00FF0000}, Hex("FFFFFF00 00000000 FFFF0000  FF000000 00FF0000 0000FF00")}},
       {"24 bits, 124-byte header", {124, 3, 2, 24, 0, {}, {}, Hex("FFFFFF 000000 00FFFF 000000  0000FF 00FF00 FF0000 000000")}},
       {"OS/2 core header, 8 bits", {12, 3, 2, 8, 0, Padded(kPalette, 256), {}, Hex("04000500 01020300")}},
+      {"OS/2 2.x header, 24 bits", {64, 3, 2, 24, 0, {}, {}, Hex("FFFFFF 000000 00FFFF 000000  0000FF 00FF00 FF0000 000000")}},
+      {"OS/2 2.x header, 8 bits", {64, 3, 2, 8, 0, kPalette, {}, Hex("04000500 01020300")}},
+      {"OS/2 2.x header of 16 bytes, 4 bits", {16, 3, 2, 4, 0, Padded(kPalette, 16), {}, Hex("40500000 12300000")}},
       // Bottom row: a run, a move right over one pixel (left as colour 0), a run.
       {"RLE8", {40, 3, 2, 8, 1, kPalette, {}, Hex("0104 00020100 0105 0000  0003 010203 00 0000 0001")}},
       {"RLE4", {40, 3, 2, 4, 2, kPalette, {}, Hex("0003 4050 0000  0312 0130 0000 0001")},
@@ -69,10 +72,10 @@ TEST(BmpReader, ReadsEveryDepthCompressionAndHeader) {
   }
 }
 
-TEST(BmpReader, ZeroBytesIsAnEmptyBitmap) {
-  std::unique_ptr<TBitmap> b = ReadBmp("");
-  EXPECT_EQ(b->Width(), 0);
-  EXPECT_EQ(b->Height(), 0);
+TEST(BmpReader, ZeroBytesAndOs2CodingsItDoesNotReadAreNoBitmap) {
+  for (const std::string& file : {std::string(), MakeBmp({64, 3, 2, 1, 3, {kBlack, kWhite}, {}, Hex("60000000 A0000000")}),
+                                  MakeBmp({64, 3, 2, 24, 4, {}, {}, Hex("03FFFFFF 00 000000 0001")})})
+    EXPECT_THROW(ReadBmp(file), EInvalidGraphic) << file.size();
 }
 
 TEST(BmpReader, DamagedFilesGiveTheirOwnErrors) {

@@ -57,6 +57,10 @@ TEST(HostileCorpus, EachFileLoadsOrIsRefusedByTheBoundItBreaks) {
        "JPEG エラー: スキャンの処理量が上限を超えています"},
       {"JPEG: 1000 empty scans of 64 x 64", PictureFormat::kJpeg, [] { return ScanBomb(64, 64, 1000); },
        "JPEG エラー: スキャンが 100 を超えています"},
+      {"JPEG, arithmetic-coded: the full AC band scanned first 36 times, 2500 x 2500", PictureFormat::kJpeg,
+       [] { return ArithmeticRepeatedScans(2500, 2500, 36); }, "JPEG エラー: スキャンの処理量が上限を超えています"},
+      {"JPEG, arithmetic-coded: its DC scan and one full AC scan, 1000 x 1000", PictureFormat::kJpeg,
+       [] { return ArithmeticRepeatedScans(1000, 1000, 1); }, nullptr},
       {"JPEG: progressive 12247 x 12247 without subsampling", PictureFormat::kJpeg,
        [] { return ScansClaiming(12247, 12247, 1); }, "画像が大きすぎます (12247 x 12247 ピクセル、読み込みに "},
   };

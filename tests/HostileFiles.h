@@ -103,6 +103,52 @@ inline std::string RefinementScans(int width, int height, int refinements) {
   return out + "\xFF\xD9";
 }
 
+// An arithmetic-coded progressive greyscale JPEG of `width` x `height`:
+// its DC scan, then the full AC band (1 to 63) scanned first `repeats`
+// times over. Every block holds the same coefficients, all of them 1, so the
+// adaptive coder spends next to no bytes on them, yet each scan walks every
+// coefficient of every block. (A band is meant to be scanned first once;
+// the library goes on with a warning.)
+inline std::string ArithmeticRepeatedScans(int width, int height, int repeats) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &buffer, &size);
+  c.image_width = static_cast<JDIMENSION>(width);
+  c.image_height = static_cast<JDIMENSION>(height);
+  c.input_components = 1;
+  c.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 100, TRUE);
+  c.arith_code = TRUE;
+  jpeg_scan_info script[2] = {{1, {0}, 0, 0, 0, 0}, {1, {0}, 1, 63, 0, 0}};
+  c.scan_info = script;
+  c.num_scans = 2;
+  const JDIMENSION across = (c.image_width + 7) / 8, down = (c.image_height + 7) / 8;
+  jvirt_barray_ptr blocks =
+      c.mem->request_virt_barray(reinterpret_cast<j_common_ptr>(&c), JPOOL_IMAGE, TRUE, across, down, 1);
+  jpeg_write_coefficients(&c, &blocks);
+  for (JDIMENSION row = 0; row < down; ++row) {
+    JBLOCKARRAY line = c.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&c), blocks, row, 1, TRUE);
+    for (JDIMENSION b = 0; b < across; ++b)
+      for (int k = 0; k < 64; ++k) line[0][b][k] = k ? 1 : 0;
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  const std::string file(reinterpret_cast<char*>(buffer), size);
+  std::free(buffer);
+  // The AC scan: from its SOS to the end of image.
+  size_t ac = file.find("\xFF\xDA");
+  ac = file.find("\xFF\xDA", ac + 2);
+  const std::string scan = file.substr(ac, file.size() - 2 - ac);
+  std::string out = file.substr(0, ac);
+  for (int i = 0; i < repeats; ++i) out += scan;
+  return out + "\xFF\xD9";
+}
+
 // A chunk of a PNG file: length, type, data, checksum.
 inline std::string PngChunk(const char* type, const std::string& data) {
   std::string out;

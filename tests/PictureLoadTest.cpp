@@ -239,17 +239,15 @@ TEST_F(PictureLoadTest, AnInvalidBitmapEmptiesTheCanvasWithoutAMessage) {
   EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 360);
 }
 
-TEST_F(PictureLoadTest, AZeroByteBitmapShowsWhiteAndExportsWhiteTiles) {
+TEST_F(PictureLoadTest, AZeroByteBitmapIsNoBitmap) {
   WriteFile(dir / "zero.bmp", "");
-  Load(dir / "zero.bmp");
-  ASSERT_NE(form.Image1.Picture.Bitmap(), nullptr);
-  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 0);
-  form.Edit1.SetTextByUser("春");
-  ui.save_answers.push_back(dir / "zero.htm");
-  form.Button1.Click();
+  Load(dir / "zero.bmp");  // the canvas is emptied, as for any invalid bitmap
   EXPECT_TRUE(ui.boxes.empty());
-  for (int n = 1; n <= 16; ++n)
-    EXPECT_EQ(ReadBytes(dir / ("zero/zero" + std::to_string(n) + ".jpg")), UniformJpeg(90, 255, 255, 255)) << n;
+  EXPECT_TRUE(form.Image1.Picture.Empty());
+  std::string err;
+  EXPECT_EQ(RunExporter({"--picture", dir / "zero.bmp", dir / "zero.htm"}, &err), 1);
+  EXPECT_EQ(err, "ビットマップイメージが不正です\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "zero"));
 }
 
 namespace {

@@ -53,6 +53,7 @@ struct Channel {
 
 struct Header {
   std::uint32_t header_size = 0;
+  bool os2 = false;  // an OS/2 2.x header: compression 3 is not bit fields there
   std::int64_t width = 0;
   std::int64_t height = 0;  // rows, always positive
   bool top_down = false;
@@ -87,9 +88,22 @@ Header ReadHeader(const Bytes& in) {
       h.height = h.top_down ? -height : height;
       break;
     }
-    default:
-      in.Need(info + 4 + std::min<std::uint64_t>(h.header_size, 40));
-      Invalid();
+    default: {
+      // OS/2 2.x: the 40-byte header's fields as far as the header reaches
+      // (16 to 64 bytes, whole 32-bit fields), then fields of its own.
+      if (h.header_size < 16 || h.header_size > 64 || h.header_size % 4) {
+        in.Need(info + 4 + std::min<std::uint64_t>(h.header_size, 40));
+        Invalid();
+      }
+      in.Need(info + h.header_size);
+      h.os2 = true;
+      h.width = in.I32(info + 4);
+      h.height = in.I32(info + 8);
+      h.bits = in.U16(info + 14);
+      if (h.header_size >= 20) h.compression = in.U32(info + 16);
+      if (h.header_size >= 36) h.colours_used = in.U32(info + 32);
+      if (h.compression == kBitFields) Invalid();  // OS/2's Huffman coding, not read
+    }
   }
   if (h.width <= 0 || h.height <= 0) Invalid();
   switch (h.compression) {
@@ -225,7 +239,7 @@ void ReadRunLength(const Bytes& in, std::uint64_t at, const Header& h, const std
 }  // namespace
 
 std::unique_ptr<TBitmap> ReadBmp(std::string_view file) {
-  if (file.empty()) return std::make_unique<TBitmap>(0, 0);
+  if (file.empty()) Invalid();  // no picture at all
   Bytes in(file);
   in.Need(kFileHeaderSize);
   if (file[0] != 'B' || file[1] != 'M') Invalid();

@@ -1,13 +1,14 @@
 #pragma once
 // Reads Windows and OS/2 bitmap files into a 24-bit raster of the file's own
-// size: OS/2 core headers and 40-, 52-, 56-, 108- and 124-byte info headers;
+// size: OS/2 1.x core headers, OS/2 2.x headers (16 to 64 bytes), and 40-,
+// 52-, 56-, 108- and 124-byte info headers;
 // 1, 4, 8, 16, 24 and 32 bits per pixel; uncompressed, RLE8, RLE4 and bit
 // fields; bottom-up and top-down rows; colour tables shorter than the depth
 // allows (missing entries are black).
 //
-// Every field is checked before use. A 0-byte file is an empty 0 x 0 bitmap.
-// Throws EInvalidGraphic ("ビットマップイメージが不正です") for a missing
-// signature or a bad header, EReadError for a file cut short in its header,
+// Every field is checked before use. Throws EInvalidGraphic
+// ("ビットマップイメージが不正です") for an empty file, a missing signature or a
+// bad header (OS/2's Huffman and 24-bit run-length coding included), EReadError for a file cut short in its header,
 // colour table or pixels, EOutOfResources for a raster larger than the
 // program holds or a file and raster beyond the load's memory bound (before
 // anything large is allocated).

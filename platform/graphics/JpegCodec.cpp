@@ -97,14 +97,20 @@ struct Decoder {
 
 // The work of the scan that starts now, in coefficients visited: every block
 // costs kBlockWork, and a refinement of AC coefficients visits every one of
-// its band in every block, whatever few bytes the scan holds. Other scans
-// cost in proportion to their bytes.
+// its band in every block, whatever few bytes the scan holds. A scan of an
+// arithmetic-coded progressive file decides every coefficient of its band in
+// every block, first scans too, at about eight times the cost of a visit,
+// and a file may scan the same band again and again: each counts. Other
+// scans cost in proportion to their bytes, and a sequential file's scans
+// cover each block once.
 std::uint64_t ScanWork(const jpeg_decompress_struct& cinfo) {
-  constexpr std::uint64_t kBlockWork = 8;
+  constexpr std::uint64_t kBlockWork = 8, kArithmeticDecision = 8;
   const std::uint64_t blocks =
       std::uint64_t{cinfo.MCUs_per_row} * cinfo.MCU_rows_in_scan * static_cast<std::uint64_t>(cinfo.blocks_in_MCU);
+  const auto band = static_cast<std::uint64_t>(cinfo.Se - cinfo.Ss + 1);
+  if (cinfo.progressive_mode && cinfo.arith_code) return blocks * (kBlockWork + band * kArithmeticDecision);
   const bool ac_refinement = cinfo.Ss > 0 && cinfo.Ah > 0;
-  return blocks * (kBlockWork + (ac_refinement ? static_cast<std::uint64_t>(cinfo.Se - cinfo.Ss + 1) : 0));
+  return blocks * (kBlockWork + (ac_refinement ? band : 0));
 }
 
 // Called as the library reads the file: stops it at a scan beyond the scan
