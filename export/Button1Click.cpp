@@ -5,7 +5,8 @@
 // modern one has N x N tiles cut from the canvas drawn again at the size its
 // board is shown at (the picture from its own detail, the text from the
 // font), and the modern page; as one file to send, the page alone, named
-// after the chosen file, with its tiles inside.
+// after the chosen file, with its tiles inside. An export that fails takes
+// back every file and folder it made, and says which file and why.
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "platform/graphics/DrawLarger.h"
 #include "platform/graphics/JpegCodec.h"
 #include "platform/graphics/TJPEGImage.h"
+#include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/FileSystem.h"
+#include "platform/sysutils/UndoableFileSystem.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -62,41 +65,64 @@ void TForm1::Button1Click() {
   const bool single_file = !classic && Puzzle.single_file;
   // One file goes where the folder would: beside the name chosen.
   const std::string single_page = names.folder + ".htm";
+  const AnsiString rename = Ansi("ファイル名を変更して保存してください");
 
   // An empty base name ("/web/.htm", "web/") names no folder of its own.
-  FileSystem& files = FileSystem::Current();
-  if (names.base.empty() || (single_file ? files.Exists(single_page) : !files.CreateDir(names.folder))) {
-    ShowMessage(Ansi("ファイル名を変更して保存してください"));
+  UndoableFileSystem files(FileSystem::Current());
+  const FileError made = names.base.empty() ? FileError::kBadName
+                         : single_file      ? (files.Exists(single_page) ? FileError::kExists : FileError::kNone)
+                                            : files.CreateDir(names.folder);
+  if (made == FileError::kExists || made == FileError::kBadName) {
+    ShowMessage(rename);
+    return;
+  }
+  if (made != FileError::kNone) {  // the name is not what is wrong
+    ShowMessage(Ansi("フォルダー ") + PathForMessage(names.folder) + Ansi(" を作成できません (") + FileErrorText(made) +
+                Ansi(")"));
     return;
   }
   CanvasWidth = Image1.Width;
   CanvasHeight = Image1.Height;
 
   const int grid = classic ? 4 : Puzzle.grid;
-  if (classic) {
-    constexpr int kTile = kSquare / 4;
-    Image2.Width = kTile;
-    Image2.Height = kTile;
-    TRect source = Rect(0, 0, kTile, kTile);
-    const TRect dest = Rect(0, 0, kTile, kTile);
-    auto jpeg = std::make_unique<TJPEGImage>();
-    auto bitmap = std::make_unique<TBitmap>();
-    for (int n = 1; n <= 16; ++n) {
-      source = TileRect(n, 4);
-      Image2.Canvas().CopyRect(dest, Image1.Canvas(), source);
-      SaveTile(Image2, *bitmap, *jpeg, names.prefix + std::to_string(n) + ".jpg");
+  try {
+    ScopedFileSystem through(files);
+    if (classic) {
+      constexpr int kTile = kSquare / 4;
+      Image2.Width = kTile;
+      Image2.Height = kTile;
+      TRect source = Rect(0, 0, kTile, kTile);
+      const TRect dest = Rect(0, 0, kTile, kTile);
+      auto jpeg = std::make_unique<TJPEGImage>();
+      auto bitmap = std::make_unique<TBitmap>();
+      for (int n = 1; n <= 16; ++n) {
+        source = TileRect(n, 4);
+        Image2.Canvas().CopyRect(dest, Image1.Canvas(), source);
+        SaveTile(Image2, *bitmap, *jpeg, names.prefix + std::to_string(n) + ".jpg");
+      }
+      Image2.Canvas().Brush.Color = clYellow;
+      Image2.Canvas().FillRect(dest);
+      SaveTile(Image2, *bitmap, *jpeg, names.prefix + "0.jpg");
+      WritePuzzlePage(Memo1, names.prefix);
+    } else {
+      const std::vector<std::string> tiles = ModernTiles(Image1, grid);
+      std::vector<std::string> addresses;
+      if (single_file) {
+        for (const std::string& tile : tiles) addresses.push_back(JpegDataAddress(tile));
+      } else {
+        for (int n = 1; n <= grid * grid; ++n) files.WriteNewFile(names.prefix + std::to_string(n) + ".jpg", tiles[n - 1]);
+        addresses = TileAddresses(BaseNameForUrl(names.base), grid * grid);
+      }
+      files.WriteNewFile(single_file ? single_page : names.prefix + ".htm", ModernPage(addresses, Puzzle));
     }
-    Image2.Canvas().Brush.Color = clYellow;
-    Image2.Canvas().FillRect(dest);
-    SaveTile(Image2, *bitmap, *jpeg, names.prefix + "0.jpg");
-  }
-  const std::vector<std::string> tiles = classic ? std::vector<std::string>() : ModernTiles(Image1, grid);
-  std::vector<std::string> addresses;
-  if (single_file) {
-    for (const std::string& tile : tiles) addresses.push_back(JpegDataAddress(tile));
-  } else if (!classic) {
-    for (int n = 1; n <= grid * grid; ++n) files.WriteNewFile(names.prefix + std::to_string(n) + ".jpg", tiles[n - 1]);
-    addresses = TileAddresses(BaseNameForUrl(names.base), grid * grid);
+  } catch (const EFCreateError& e) {
+    files.Undo();
+    if (e.Cause() != FileError::kBadName) throw;
+    ShowMessage(rename);  // a file's name too long for the system: the name is what is wrong
+    return;
+  } catch (...) {
+    files.Undo();
+    throw;
   }
 
   // The grid, over the canvas where it is shown: the rows' lines, then the
@@ -105,9 +131,4 @@ void TForm1::Button1Click() {
   for (int k = 1; k < grid; ++k) Image1.Lines.push_back({{0, k * kSquare / grid}, {CanvasWidth, k * kSquare / grid}});
   for (int k = 1; k < grid; ++k) Image1.Lines.push_back({{k * kSquare / grid, 0}, {k * kSquare / grid, CanvasHeight}});
   Image1.Invalidate();
-
-  if (classic)
-    WritePuzzlePage(Memo1, names.prefix);
-  else
-    files.WriteNewFile(single_file ? single_page : names.prefix + ".htm", ModernPage(addresses, Puzzle));
 }

@@ -132,7 +132,7 @@ TEST_F(ExportTest, RefusalsWriteNothingAndKeepCanvasAndEarlierFiles) {
   Export(dir / "quiz.htm");
   auto before = FolderContents(dir / "quiz");
   auto canvas = CanvasBytes(form.Image1);
-  for (std::string answer : {dir / "quiz.htm", dir / "quiz", dir / ".htm", dir / "missing/quiz.htm", dir / "new/"}) {
+  for (std::string answer : {dir / "quiz.htm", dir / "quiz", dir / ".htm", dir / "new/", dir / std::string(300, 'n')}) {
     ui.boxes.clear();
     Export(answer);
     ASSERT_EQ(ui.boxes.size(), 1u) << answer;
@@ -140,6 +140,12 @@ TEST_F(ExportTest, RefusalsWriteNothingAndKeepCanvasAndEarlierFiles) {
     EXPECT_EQ(ui.boxes[0].title, "tessarine");
     EXPECT_EQ(AnsiToUtf8(ui.boxes[0].text), "ファイル名を変更して保存してください");
   }
+  // A folder that cannot be made for another reason than its name says so.
+  ui.boxes.clear();
+  Export(dir / "missing/quiz.htm");
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_FALSE(ui.boxes[0].error);
+  EXPECT_EQ(AnsiToUtf8(ui.boxes[0].text), "フォルダー " + dir / "missing/quiz" + " を作成できません (入れるフォルダーがありません)");
   EXPECT_EQ(FolderContents(dir / "quiz"), before);
   EXPECT_EQ(CanvasBytes(form.Image1), canvas);
   EXPECT_FALSE(fs::exists(dir / "missing"));
@@ -155,57 +161,65 @@ TEST_F(ExportTest, CancelChangesNothing) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 0);
 }
 
-TEST_F(ExportTest, FailuresAfterTheFolderStopThereAndKeepWhatWasWritten) {
-  // A blank canvas's tile and page, measured first.
+TEST_F(ExportTest, AFailedExportTakesBackWhatItMadeAndSaysWhichFileAndWhy) {
+  // A blank canvas's tile, measured first.
   Export(dir / "measure.htm");
-  const size_t tile = ReadBytes(dir / "measure/measure1.jpg").size(), page = Fixture("page-quiz.htm").size();
+  const size_t tile = ReadBytes(dir / "measure/measure1.jpg").size();
   struct Case {
     const char* what;
+    PuzzleOptions puzzle;
     std::function<void(FaultInjectingFileSystem&)> fault;
-    std::string message;                     // after the folder's path
-    std::map<std::string, size_t> written;   // name and size
-    bool grid;
+    std::string message;  // '@' for the export's folder
+    bool error_box;
   } cases[] = {
-      {"tile 5 cannot be created",
+      {"tile 5 cannot be created", {},
        [](FaultInjectingFileSystem& fs) { fs.DenyCreate([](const std::string& p) { return p.ends_with("/quiz5.jpg"); }); },
-       "ファイル @/quiz5.jpg を作成できません.", {{"quiz1.jpg", tile}, {"quiz2.jpg", tile}, {"quiz3.jpg", tile}, {"quiz4.jpg", tile}},
-       false},
-      {"the disk fills during tile 7", [&](FaultInjectingFileSystem& fs) { fs.FillDiskAfter(6 * tile + 100); },
-       "ストリームへの書き込みエラー.", {}, false},
-      {"the page cannot be created",
-       [](FaultInjectingFileSystem& fs) { fs.DenyCreate([](const std::string& p) { return p.ends_with(".htm"); }); },
-       "ファイル @/quiz.htm を作成できません.", {}, true},
-      {"the disk fills during the page", [&](FaultInjectingFileSystem& fs) { fs.FillDiskAfter(17 * tile + 1000); },
-       "ストリームへの書き込みエラー.", {}, true},
+       "ファイル @/quiz5.jpg を作成できません (書き込む権限がありません)", true},
+      {"the disk fills during tile 7", {}, [&](FaultInjectingFileSystem& fs) { fs.FillDiskAfter(6 * tile + 100); },
+       "ファイル @/quiz7.jpg を書き込めません (ディスクの空き容量が足りません)", true},
+      {"the disk fills during the page", {}, [&](FaultInjectingFileSystem& fs) { fs.FillDiskAfter(17 * tile + 1000); },
+       "ファイル @/quiz.htm を書き込めません (ディスクの空き容量が足りません)", true},
+      {"the modern page's tile 9 has a name too long", {PageKind::kModern, 3, false},
+       [](FaultInjectingFileSystem& fs) {
+         fs.DenyCreate([](const std::string& p) { return p.ends_with("/quiz9.jpg"); }, FileError::kBadName);
+       },
+       "ファイル名を変更して保存してください", false},
+      {"the one file cannot be written", {PageKind::kModern, 4, false, true},
+       [](FaultInjectingFileSystem& fs) { fs.FillDiskAfter(1000); },
+       "ファイル @.htm を書き込めません (ディスクの空き容量が足りません)", true},
+      {"a read-only place", {},
+       [](FaultInjectingFileSystem& fs) { fs.DenyCreateDir([](const std::string&) { return true; }, FileError::kReadOnly); },
+       "フォルダー @ を作成できません (読み取り専用の場所です)", false},
   };
-  cases[1].written = {{"quiz7.jpg", 100}};
-  for (int n = 1; n <= 6; ++n) cases[1].written["quiz" + std::to_string(n) + ".jpg"] = tile;
-  for (int n = 1; n <= 16; ++n) cases[2].written["quiz" + std::to_string(n) + ".jpg"] = tile;
-  cases[2].written["quiz0.jpg"] = ReadBytes(dir / "measure/measure0.jpg").size();
-  cases[3].written = cases[2].written;
-  cases[3].written["quiz.htm"] = 17 * tile + 1000 - 16 * tile - cases[2].written["quiz0.jpg"];
-  ASSERT_LT(cases[3].written["quiz.htm"], page);
-
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir where;
-    form.Button2.Click();  // a fresh blank canvas without the grid
+    std::ofstream(where / "mine.txt") << "not the export's";
+    form.Button2.Click();  // a fresh canvas, without an earlier export's grid
+    form.Puzzle = c.puzzle;
     ui.boxes.clear();
-    FaultInjectingFileSystem faulty(FileSystem::Real());
-    ScopedFileSystem use(faulty);
-    c.fault(faulty);
-    ui.save_answers.push_back(where / "quiz.htm");
-    form.Button1.Click();
+    {
+      FaultInjectingFileSystem faulty(FileSystem::Real());
+      ScopedFileSystem use(faulty);
+      c.fault(faulty);
+      ui.save_answers.push_back(where / "quiz.htm");
+      form.Button1.Click();
+    }
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_TRUE(ui.boxes[0].error);
+    EXPECT_EQ(ui.boxes[0].error, c.error_box);
     std::string message = c.message;
     if (auto at = message.find('@'); at != std::string::npos) message.replace(at, 1, where / "quiz");
     EXPECT_EQ(AnsiToUtf8(ui.boxes[0].text), message);
-    std::map<std::string, size_t> written;
-    for (const auto& [name, bytes] : FolderContents(where / "quiz")) written[name] = bytes.size();
-    EXPECT_EQ(written, c.written);
-    EXPECT_EQ(!form.Image1.Lines.empty(), c.grid);
+    // Nothing of the export is left; what was there stays.
+    EXPECT_EQ(FolderContents(where.path()), (std::map<std::string, std::string>{{"mine.txt", "not the export's"}}));
+    EXPECT_TRUE(form.Image1.Lines.empty());
     EXPECT_TRUE(form.Memo1.Lines.empty());
+    // The same name again, with room: the export is made.
+    ui.boxes.clear();
+    ui.save_answers.push_back(where / "quiz.htm");
+    form.Button1.Click();
+    EXPECT_TRUE(ui.boxes.empty()) << testing::PrintToString(ui.Shown());
+    EXPECT_TRUE(fs::exists(where / (c.puzzle.single_file ? "quiz.htm" : "quiz/quiz.htm")));
   }
 }
 

@@ -12,9 +12,10 @@
 TEST(FileSystem, WritesReadsAndCreatesOneLevel) {
   TempDir dir;
   FileSystem& fs = FileSystem::Real();
-  EXPECT_TRUE(fs.CreateDir(dir / "a"));
-  EXPECT_FALSE(fs.CreateDir(dir / "a"));        // exists
-  EXPECT_FALSE(fs.CreateDir(dir / "x/y"));      // parent missing
+  EXPECT_EQ(fs.CreateDir(dir / "a"), FileError::kNone);
+  EXPECT_EQ(fs.CreateDir(dir / "a"), FileError::kExists);
+  EXPECT_EQ(fs.CreateDir(dir / "x/y"), FileError::kNoFolder);
+  EXPECT_EQ(fs.CreateDir(dir / std::string(300, 'n')), FileError::kBadName);  // longer than a name may be
   fs.WriteNewFile(dir / "a/f", std::string("a\0b", 3));
   EXPECT_EQ(fs.ReadFile(dir / "a/f", 100), std::string("a\0b", 3));
   fs.WriteNewFile(dir / "g", "outside the folder made last");
@@ -28,7 +29,7 @@ TEST(FileSystem, NewFilesNeverReplaceOrFollowWhatIsThere) {
   FileSystem& fs = FileSystem::Real();
   const std::string victim = dir / "victim.txt";
   std::ofstream(victim) << "keep me";
-  ASSERT_TRUE(fs.CreateDir(dir / "race"));
+  ASSERT_EQ(fs.CreateDir(dir / "race"), FileError::kNone);
   ASSERT_EQ(symlink(victim.c_str(), (dir / "race/race16.jpg").c_str()), 0);
   ASSERT_EQ(symlink((dir / "nowhere").c_str(), (dir / "race/race0.jpg").c_str()), 0);
   std::ofstream(dir / "race/race.htm") << "old";
@@ -38,7 +39,7 @@ TEST(FileSystem, NewFilesNeverReplaceOrFollowWhatIsThere) {
       fs.WriteNewFile(dir / "race/" + name, "new bytes");
       FAIL();
     } catch (const EFCreateError& e) {
-      EXPECT_EQ(AnsiToUtf8(e.Message()), "ファイル " + dir / "race/" + name + " を作成できません");
+      EXPECT_EQ(AnsiToUtf8(e.Message()), "ファイル " + dir / "race/" + name + " を作成できません (同じ名前のものがあります)");
     }
   }
   EXPECT_EQ(ReadBytes(victim), "keep me");
@@ -51,13 +52,21 @@ TEST(FileSystem, NewFilesNeverReplaceOrFollowWhatIsThere) {
 TEST(FileSystem, FilesGoIntoTheFolderMadeLastEvenWhenItsPathChanges) {
   TempDir dir;
   FileSystem& fs = FileSystem::Real();
-  ASSERT_TRUE(fs.CreateDir(dir / "quiz"));
+  ASSERT_EQ(fs.CreateDir(dir / "quiz"), FileError::kNone);
   std::filesystem::create_directory(dir / "elsewhere");
   std::filesystem::rename(dir / "quiz", dir / "moved");
   std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "quiz");
   fs.WriteNewFile(dir / "quiz/quiz1.jpg", "tile");
   EXPECT_EQ(ReadBytes(dir / "moved/quiz1.jpg"), "tile");
   EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere/quiz1.jpg"));
+  // Taken back, the file goes from the folder made, and the folder stays
+  // where something else stands at its path now.
+  std::ofstream(dir / "elsewhere/quiz1.jpg") << "someone else's";
+  EXPECT_TRUE(fs.RemoveFile(dir / "quiz/quiz1.jpg"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "moved/quiz1.jpg"));
+  EXPECT_EQ(ReadBytes(dir / "elsewhere/quiz1.jpg"), "someone else's");
+  EXPECT_FALSE(fs.RemoveDir(dir / "quiz"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "elsewhere"));
 }
 
 TEST(FileSystem, FailuresCarryThePlatformMessages) {
@@ -67,7 +76,7 @@ TEST(FileSystem, FailuresCarryThePlatformMessages) {
     fs.WriteNewFile(dir / "missing/f.jpg", "x");
     FAIL();
   } catch (const EFCreateError& e) {
-    EXPECT_EQ(AnsiToUtf8(e.Message()), "ファイル " + dir / "missing/f.jpg" + " を作成できません");
+    EXPECT_EQ(AnsiToUtf8(e.Message()), "ファイル " + dir / "missing/f.jpg" + " を作成できません (入れるフォルダーがありません)");
   }
   try {
     fs.ReadFile(dir / "none.bmp", 100);
@@ -83,7 +92,7 @@ TEST(FileSystem, FailuresCarryThePlatformMessages) {
   EXPECT_THROW(fs.ReadFile(dir / "big", 9), EOutOfResources);
 }
 
-TEST(FaultInjectingFileSystem, FullDiskKeepsWhatFitAndReportsAWriteError) {
+TEST(FaultInjectingFileSystem, AFullDiskTakesBackTheFileItCouldNotWriteAndSaysWhy) {
   TempDir dir;
   FaultInjectingFileSystem fs(FileSystem::Real());
   fs.FillDiskAfter(5);
@@ -92,12 +101,13 @@ TEST(FaultInjectingFileSystem, FullDiskKeepsWhatFitAndReportsAWriteError) {
     fs.WriteNewFile(dir / "b", "defgh");
     FAIL();
   } catch (const EWriteError& e) {
-    EXPECT_EQ(AnsiToUtf8(e.Message()), "ストリームへの書き込みエラー");
+    EXPECT_EQ(AnsiToUtf8(e.Message()), "ファイル " + dir / "b" + " を書き込めません (ディスクの空き容量が足りません)");
   }
   EXPECT_EQ(ReadBytes(dir / "a"), "abc");
-  EXPECT_EQ(ReadBytes(dir / "b"), "de");
-  fs.DenyCreate([](const std::string& p) { return p.ends_with("c"); });
-  EXPECT_THROW(fs.WriteNewFile(dir / "c", ""), EFCreateError);
-  fs.DenyCreateDir([](const std::string&) { return true; });
-  EXPECT_FALSE(fs.CreateDir(dir / "d"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "b"));
+  fs.WriteNewFile(dir / "c", "de");  // what the failed write took up is free again
+  fs.DenyCreate([](const std::string& p) { return p.ends_with("d"); });
+  EXPECT_THROW(fs.WriteNewFile(dir / "d", ""), EFCreateError);
+  fs.DenyCreateDir([](const std::string&) { return true; }, FileError::kReadOnly);
+  EXPECT_EQ(fs.CreateDir(dir / "e"), FileError::kReadOnly);
 }

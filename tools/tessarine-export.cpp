@@ -41,7 +41,8 @@ const char kUsage[] =
     "Prints nothing and exits 0 on success. A refusal or an error prints the message\n"
     "the window would show to standard error and exits 1; so does a picture that\n"
     "cannot be used (an unknown extension, a missing, damaged or empty file), with\n"
-    "nothing written. A usage error exits 2.\n";
+    "nothing written. An export that fails takes back what it wrote. A usage error\n"
+    "exits 2.\n";
 
 int UsageError(const char* what) {
   std::fprintf(stderr, "tessarine-export: %s\n\n%s", what, kUsage);

@@ -1,11 +1,17 @@
 #include "platform/sysutils/Exceptions.h"
 
+#include "platform/sysutils/FileSystem.h"
 #include "platform/sysutils/PathPieces.h"
 
 namespace {
 
 AnsiString WithPath(std::string_view before, const std::string& path, std::string_view after) {
   return Ansi(before) + PathForMessage(path) + Ansi(after);
+}
+
+// " (cause)" for a known cause.
+AnsiString Because(FileError cause) {
+  return cause == FileError::kNone ? AnsiString() : Ansi(" (") + FileErrorText(cause) + Ansi(")");
 }
 
 }  // namespace
@@ -23,11 +29,14 @@ EInvalidOperation EInvalidOperation::NoBitmapToChange() {
   return EInvalidOperation(Ansi("ビットマップを持っている時のみイメージの変更が可能です"));
 }
 
-EFCreateError::EFCreateError(const std::string& path)
-    : EStreamError(WithPath("ファイル ", path, " を作成できません")) {}
+EFCreateError::EFCreateError(const std::string& path, FileError cause)
+    : EStreamError(WithPath("ファイル ", path, " を作成できません") + Because(cause)), cause_(cause) {}
 
 EFOpenError::EFOpenError(const std::string& path) : EStreamError(WithPath("ファイル ", path, " は開けません")) {}
 
 EReadError::EReadError() : EStreamError(Ansi("ストリームからの読み込みエラー")) {}
 
 EWriteError::EWriteError() : EStreamError(Ansi("ストリームへの書き込みエラー")) {}
+
+EWriteError::EWriteError(const std::string& path, FileError cause)
+    : EStreamError(WithPath("ファイル ", path, " を書き込めません") + Because(cause)) {}

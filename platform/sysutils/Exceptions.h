@@ -6,6 +6,8 @@
 
 #include "platform/sysutils/Cp932.h"
 
+enum class FileError;
+
 class Exception : public std::exception {
  public:
   explicit Exception(AnsiString message) : message_(std::move(message)) {}
@@ -50,10 +52,15 @@ class EStreamError : public Exception {
   using Exception::Exception;
 };
 
-// "ファイル %s を作成できません"; the path is given in the file system's encoding.
+// "ファイル %s を作成できません", with the cause in parentheses when known;
+// the path is given in the file system's encoding.
 class EFCreateError : public EStreamError {
  public:
-  explicit EFCreateError(const std::string& path);
+  explicit EFCreateError(const std::string& path, FileError cause = FileError{});
+  FileError Cause() const { return cause_; }
+
+ private:
+  FileError cause_;
 };
 
 // "ファイル %s は開けません"
@@ -68,10 +75,12 @@ class EReadError : public EStreamError {
   EReadError();
 };
 
-// "ストリームへの書き込みエラー"
+// "ストリームへの書き込みエラー", or for a file "ファイル %s を書き込めません"
+// with the cause in parentheses.
 class EWriteError : public EStreamError {
  public:
   EWriteError();
+  EWriteError(const std::string& path, FileError cause);
 };
 
 // A path in the file system's encoding as message text.

@@ -4,17 +4,22 @@
 
 #include "platform/sysutils/Exceptions.h"
 
-bool FaultInjectingFileSystem::CreateDir(const std::string& path) {
-  if (deny_create_dir_ && deny_create_dir_(path)) return false;
+FileError FaultInjectingFileSystem::CreateDir(const std::string& path) {
+  if (deny_create_dir_ && deny_create_dir_(path)) return deny_create_dir_cause_;
   return base_.CreateDir(path);
 }
 
+// A full disk as the system has it: the file made, part of it written, then
+// taken away again.
 void FaultInjectingFileSystem::WriteNewFile(const std::string& path, std::string_view bytes) {
-  if (deny_create_ && deny_create_(path)) throw EFCreateError(path);
+  if (deny_create_ && deny_create_(path)) throw EFCreateError(path, deny_create_cause_);
   size_t fits = std::min(bytes.size(), free_bytes_);
   base_.WriteNewFile(path, bytes.substr(0, fits));
+  if (fits < bytes.size()) {
+    base_.RemoveFile(path);
+    throw EWriteError(path, FileError::kNoSpace);
+  }
   if (free_bytes_ != std::numeric_limits<size_t>::max()) free_bytes_ -= fits;
-  if (fits < bytes.size()) throw EWriteError();
 }
 
 std::string FaultInjectingFileSystem::ReadFile(const std::string& path, size_t max_bytes) {

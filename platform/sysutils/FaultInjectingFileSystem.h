@@ -1,7 +1,8 @@
 #pragma once
 // Wraps a file system and makes chosen calls fail: a directory or a file that
-// cannot be created (permission denied), a disk that fills after a number of
-// bytes, a file that cannot be read. Everything else passes through.
+// cannot be created (permission denied, or another cause), a disk that fills
+// after a number of bytes, a file that cannot be read. Everything else passes
+// through.
 #include <functional>
 #include <limits>
 #include <string>
@@ -14,21 +15,31 @@ class FaultInjectingFileSystem final : public FileSystem {
 
   explicit FaultInjectingFileSystem(FileSystem& base) : base_(base) {}
 
-  void DenyCreateDir(PathPredicate p) { deny_create_dir_ = std::move(p); }
-  void DenyCreate(PathPredicate p) { deny_create_ = std::move(p); }
+  void DenyCreateDir(PathPredicate p, FileError cause = FileError::kDenied) {
+    deny_create_dir_ = std::move(p);
+    deny_create_dir_cause_ = cause;
+  }
+  void DenyCreate(PathPredicate p, FileError cause = FileError::kDenied) {
+    deny_create_ = std::move(p);
+    deny_create_cause_ = cause;
+  }
   void DenyRead(PathPredicate p) { deny_read_ = std::move(p); }
   // The disk holds `bytes` more bytes across all writes from now on.
   void FillDiskAfter(size_t bytes) { free_bytes_ = bytes; }
 
-  bool CreateDir(const std::string& path) override;
+  FileError CreateDir(const std::string& path) override;
   void WriteNewFile(const std::string& path, std::string_view bytes) override;
   bool Exists(const std::string& path) override { return base_.Exists(path); }
+  bool RemoveFile(const std::string& path) override { return base_.RemoveFile(path); }
+  bool RemoveDir(const std::string& path) override { return base_.RemoveDir(path); }
   std::string ReadFile(const std::string& path, size_t max_bytes) override;
 
  private:
   FileSystem& base_;
   PathPredicate deny_create_dir_;
+  FileError deny_create_dir_cause_ = FileError::kDenied;
   PathPredicate deny_create_;
+  FileError deny_create_cause_ = FileError::kDenied;
   PathPredicate deny_read_;
   size_t free_bytes_ = std::numeric_limits<size_t>::max();
 };

@@ -3,3 +3,18 @@
 FileSystem* FileSystem::current_ = nullptr;
 
 FileSystem& FileSystem::Current() { return current_ ? *current_ : Real(); }
+
+AnsiString FileErrorText(FileError error) {
+  switch (error) {
+    case FileError::kNone: break;
+    case FileError::kExists: return Ansi("同じ名前のものがあります");
+    case FileError::kBadName: return Ansi("この名前は使えません");
+    case FileError::kNoFolder: return Ansi("入れるフォルダーがありません");
+    case FileError::kReadOnly: return Ansi("読み取り専用の場所です");
+    case FileError::kDenied: return Ansi("書き込む権限がありません");
+    case FileError::kNoSpace: return Ansi("ディスクの空き容量が足りません");
+    case FileError::kIo: return Ansi("装置の読み書きに失敗しました");
+    case FileError::kOther: return Ansi("原因はわかりません");
+  }
+  return {};
+}

@@ -1,28 +1,46 @@
 #pragma once
 // The file system as the program uses it: create one directory, create a
-// new file with its whole content, read a whole file. Paths are in the file
-// system's own encoding. Each realisation (POSIX, Windows) lives in a file
-// of its own; tests put a wrapper in place (ScopedFileSystem) to make any
-// call fail.
+// new file with its whole content, read a whole file, and take back what it
+// created. Paths are in the file system's own encoding. Each realisation
+// (POSIX, Windows, memory) lives in a file of its own; tests put a wrapper
+// in place (ScopedFileSystem) to make any call fail.
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/sysutils/Cp932.h"
+
+// Why a call failed, as far as the program tells causes apart.
+enum class FileError {
+  kNone,       // it did not
+  kExists,     // something is there already
+  kBadName,    // the system takes no such name: too long, characters it refuses, a device
+  kNoFolder,   // a folder on the way is missing
+  kReadOnly,   // the place is read-only
+  kDenied,     // no permission
+  kNoSpace,    // the disk, or the user's share of it, is full
+  kIo,         // the device failed
+  kOther,
+};
+
+// The cause in words, for messages: "ディスクの空き容量が足りません" and the like.
+AnsiString FileErrorText(FileError error);
 
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // Creates one directory whose parent exists; false if it cannot (it
-  // exists, the parent is missing, the name is invalid, access is denied).
-  // Files created directly in the directory made last land in it even when
-  // its path is changed meanwhile.
-  virtual bool CreateDir(const std::string& path) = 0;
+  // Creates one directory whose parent exists; kNone, or why it could not
+  // (kExists when anything is at `path`). Files created directly in the
+  // directory made last land in it even when its path is changed meanwhile.
+  virtual FileError CreateDir(const std::string& path) = 0;
 
   // Creates `path`, which must not exist yet, with `bytes`. Whatever is
   // there already, a file or a link, is left alone and the call throws
-  // EFCreateError, as it does when the file cannot be created; a link is
-  // never followed. Throws EWriteError when not all bytes were written; what
-  // was written stays.
+  // EFCreateError, as it does when the file cannot be created (with the
+  // cause); a link is never followed. When not all bytes can be written the
+  // file just created is removed again and the call throws EWriteError with
+  // the cause.
   virtual void WriteNewFile(const std::string& path, std::string_view bytes) = 0;
 
   // Whether anything is at `path`: a file, a folder, a link (not followed).
@@ -33,6 +51,13 @@ class FileSystem {
   // waiting for one; EOutOfResources when it exceeds `max_bytes` and
   // EReadError when reading fails.
   virtual std::string ReadFile(const std::string& path, size_t max_bytes) = 0;
+
+  // Take back what this program created: a file, or an empty directory
+  // (the one made last only while it is still the one at `path`); false
+  // when it is not there or cannot be removed. A link is removed, never
+  // followed.
+  virtual bool RemoveFile(const std::string& path) = 0;
+  virtual bool RemoveDir(const std::string& path) = 0;
 
   // The file system every platform class uses.
   static FileSystem& Current();

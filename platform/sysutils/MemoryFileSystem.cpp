@@ -22,16 +22,19 @@ bool MemoryFileSystem::IsDir(const std::string& path) const {
   return path == "/" || std::find(dirs_.begin(), dirs_.end(), path) != dirs_.end();
 }
 
-bool MemoryFileSystem::CreateDir(const std::string& raw) {
+FileError MemoryFileSystem::CreateDir(const std::string& raw) {
   const std::string path = Normal(raw);
-  if (path.empty() || path[0] != '/' || IsDir(path) || files_.count(path) || !IsDir(Parent(path))) return false;
+  if (path.empty() || path[0] != '/') return FileError::kBadName;
+  if (IsDir(path) || files_.count(path)) return FileError::kExists;
+  if (!IsDir(Parent(path))) return FileError::kNoFolder;
   dirs_.push_back(path);
-  return true;
+  return FileError::kNone;
 }
 
 void MemoryFileSystem::WriteNewFile(const std::string& path, std::string_view bytes) {
-  if (path.empty() || path.back() == '/' || IsDir(path) || files_.count(path) || !IsDir(Parent(path)))
-    throw EFCreateError(path);
+  if (path.empty() || path.back() == '/') throw EFCreateError(path, FileError::kBadName);
+  if (IsDir(path) || files_.count(path)) throw EFCreateError(path, FileError::kExists);
+  if (!IsDir(Parent(path))) throw EFCreateError(path, FileError::kNoFolder);
   files_[path] = std::string(bytes);
   created_.push_back(path);
 }
@@ -51,15 +54,27 @@ void MemoryFileSystem::Put(const std::string& path, std::string bytes) {
   files_[path] = std::move(bytes);
 }
 
-void MemoryFileSystem::Remove(const std::string& path) {
-  files_.erase(path);
+bool MemoryFileSystem::RemoveFile(const std::string& path) {
+  if (!files_.erase(path)) return false;
   created_.erase(std::remove(created_.begin(), created_.end(), path), created_.end());
+  return true;
+}
+
+bool MemoryFileSystem::RemoveDir(const std::string& raw) {
+  const std::string path = Normal(raw);
+  if (path == "/" || !IsDir(path)) return false;
+  for (const auto& [file, bytes] : files_)
+    if (Parent(file) == path) return false;
+  for (const std::string& dir : dirs_)
+    if (Parent(dir) == path) return false;
+  dirs_.erase(std::remove(dirs_.begin(), dirs_.end(), path), dirs_.end());
+  return true;
 }
 
 std::string MemoryFileSystem::Take(const std::string& path) {
   auto it = files_.find(path);
   std::string bytes = it == files_.end() ? std::string() : std::move(it->second);
-  Remove(path);
+  RemoveFile(path);
   return bytes;
 }
 

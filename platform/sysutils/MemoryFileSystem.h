@@ -13,9 +13,11 @@
 
 class MemoryFileSystem final : public FileSystem {
  public:
-  bool CreateDir(const std::string& path) override;
+  FileError CreateDir(const std::string& path) override;
   void WriteNewFile(const std::string& path, std::string_view bytes) override;
   bool Exists(const std::string& path) override;
+  bool RemoveFile(const std::string& path) override;
+  bool RemoveDir(const std::string& path) override;
   std::string ReadFile(const std::string& path, size_t max_bytes) override;
 
   // Puts a file there, replacing whatever was at `path` (its folder must
@@ -24,8 +26,6 @@ class MemoryFileSystem final : public FileSystem {
   // Removes the folder `path` and hands over its files, names and bytes, in
   // the order they were created.
   std::vector<std::pair<std::string, std::string>> TakeFolder(const std::string& path);
-  // Removes a file.
-  void Remove(const std::string& path);
   // Removes a file and hands over its bytes (none when there is no file).
   std::string Take(const std::string& path);
 

@@ -38,34 +38,74 @@ std::string WithoutTrailingSlashes(std::string path) {
   return path;
 }
 
+FileError Cause(int error) {
+  switch (error) {
+    case EEXIST: return FileError::kExists;
+    case ENAMETOOLONG: case EINVAL: case EILSEQ: return FileError::kBadName;
+    case ENOENT: case ENOTDIR: return FileError::kNoFolder;
+    case EROFS: return FileError::kReadOnly;
+    case EACCES: case EPERM: return FileError::kDenied;
+    case ENOSPC: case EDQUOT: return FileError::kNoSpace;
+    case EIO: return FileError::kIo;
+    default: return FileError::kOther;
+  }
+}
+
 class PosixFileSystem final : public FileSystem {
  public:
-  bool CreateDir(const std::string& path) override {
-    if (path.empty() || ::mkdir(path.c_str(), 0777) != 0) return false;
+  FileError CreateDir(const std::string& path) override {
+    if (path.empty()) return FileError::kBadName;
+    if (::mkdir(path.c_str(), 0777) != 0) return Cause(errno);
     // Held open: the files of the export go into this very folder, by its
     // descriptor, even if someone puts a link in its place.
     last_dir_.Reset(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     last_dir_path_ = WithoutTrailingSlashes(path);
-    return last_dir_.get() >= 0;
+    return last_dir_.get() >= 0 ? FileError::kNone : Cause(errno);
   }
 
   void WriteNewFile(const std::string& path, std::string_view bytes) override {
     constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    const size_t slash = path.rfind('/');
-    const bool in_last_dir = last_dir_.get() >= 0 && slash != std::string::npos && slash + 1 < path.size() &&
-                             WithoutTrailingSlashes(path.substr(0, slash + 1)) == last_dir_path_;
-    Descriptor fd(in_last_dir ? ::openat(last_dir_.get(), path.c_str() + slash + 1, kFlags, 0666)
-                              : ::open(path.c_str(), kFlags, 0666));
-    if (fd.get() < 0) throw EFCreateError(path);
+    Descriptor fd(InLastDir(path) ? ::openat(last_dir_.get(), NameIn(path), kFlags, 0666)
+                                  : ::open(path.c_str(), kFlags, 0666));
+    if (fd.get() < 0) throw EFCreateError(path, Cause(errno));
+    auto fail = [&](int error) {
+      fd.Reset();
+      RemoveFile(path);  // ours: it was made new
+      throw EWriteError(path, Cause(error));
+    };
     size_t done = 0;
     while (done < bytes.size()) {
       ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw EWriteError();
+      if (n <= 0) fail(n < 0 ? errno : ENOSPC);
       done += static_cast<size_t>(n);
     }
-    if (!fd.Close()) throw EWriteError();
+    if (!fd.Close()) fail(errno);
   }
+
+  bool RemoveFile(const std::string& path) override {
+    return (InLastDir(path) ? ::unlinkat(last_dir_.get(), NameIn(path), 0) : ::unlink(path.c_str())) == 0;
+  }
+
+  bool RemoveDir(const std::string& path) override {
+    if (last_dir_.get() >= 0 && WithoutTrailingSlashes(path) == last_dir_path_) {
+      struct stat held, there;
+      if (::fstat(last_dir_.get(), &held) != 0 || ::lstat(path.c_str(), &there) != 0 || held.st_dev != there.st_dev ||
+          held.st_ino != there.st_ino)
+        return false;  // something else stands there now
+      last_dir_.Reset();
+      last_dir_path_.clear();
+    }
+    return ::rmdir(path.c_str()) == 0;
+  }
+
+  // Whether `path` names a file directly in the directory made last.
+  bool InLastDir(const std::string& path) const {
+    const size_t slash = path.rfind('/');
+    return last_dir_.get() >= 0 && slash != std::string::npos && slash + 1 < path.size() &&
+           WithoutTrailingSlashes(path.substr(0, slash + 1)) == last_dir_path_;
+  }
+  static const char* NameIn(const std::string& path) { return path.c_str() + path.rfind('/') + 1; }
 
   bool Exists(const std::string& path) override {
     struct stat st;

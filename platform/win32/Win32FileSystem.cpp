@@ -35,27 +35,55 @@ bool IsDiskFile(HANDLE h) {
   return GetFileInformationByHandle(h, &info) && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+FileError Cause(DWORD error) {
+  switch (error) {
+    case ERROR_ALREADY_EXISTS: case ERROR_FILE_EXISTS: return FileError::kExists;
+    case ERROR_INVALID_NAME: case ERROR_FILENAME_EXCED_RANGE: case ERROR_BAD_PATHNAME: case ERROR_DIRECTORY:
+      return FileError::kBadName;
+    case ERROR_PATH_NOT_FOUND: case ERROR_FILE_NOT_FOUND: return FileError::kNoFolder;
+    case ERROR_WRITE_PROTECT: return FileError::kReadOnly;
+    case ERROR_ACCESS_DENIED: case ERROR_SHARING_VIOLATION: return FileError::kDenied;
+    case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: return FileError::kNoSpace;
+    case ERROR_CRC: case ERROR_WRITE_FAULT: case ERROR_GEN_FAILURE: return FileError::kIo;
+    default: return FileError::kOther;
+  }
+}
+
 class Win32FileSystem final : public FileSystem {
  public:
-  bool CreateDir(const std::string& path) override {
-    if (path.empty() || IsDevicePath(path)) return false;
-    return CreateDirectoryW(WideFromAnsi(path).c_str(), nullptr) != 0;
+  FileError CreateDir(const std::string& path) override {
+    if (path.empty() || IsDevicePath(path)) return FileError::kBadName;
+    return CreateDirectoryW(WideFromAnsi(path).c_str(), nullptr) ? FileError::kNone : Cause(GetLastError());
   }
 
   void WriteNewFile(const std::string& path, std::string_view bytes) override {
-    if (IsDevicePath(path)) throw EFCreateError(path);
+    if (IsDevicePath(path)) throw EFCreateError(path, FileError::kBadName);
     // CREATE_NEW: whatever is there stays; a link is the name's own entry.
     Handle h(CreateFileW(WideFromAnsi(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (h.get() == INVALID_HANDLE_VALUE || !IsDiskFile(h.get())) throw EFCreateError(path);
+    if (h.get() == INVALID_HANDLE_VALUE) throw EFCreateError(path, Cause(GetLastError()));
+    if (!IsDiskFile(h.get())) throw EFCreateError(path, FileError::kBadName);
+    auto fail = [&](DWORD error) {
+      CloseHandle(h.release());
+      RemoveFile(path);  // ours: it was made new
+      throw EWriteError(path, Cause(error ? error : ERROR_DISK_FULL));
+    };
     size_t done = 0;
     while (done < bytes.size()) {
       const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 30));
       DWORD written = 0;
-      if (!::WriteFile(h.get(), bytes.data() + done, chunk, &written, nullptr) || written == 0) throw EWriteError();
+      if (!::WriteFile(h.get(), bytes.data() + done, chunk, &written, nullptr) || written == 0) fail(GetLastError());
       done += written;
     }
-    if (!CloseHandle(h.release())) throw EWriteError();
+    if (!CloseHandle(h.release())) fail(GetLastError());
+  }
+
+  bool RemoveFile(const std::string& path) override {
+    return !IsDevicePath(path) && DeleteFileW(WideFromAnsi(path).c_str()) != 0;
+  }
+
+  bool RemoveDir(const std::string& path) override {
+    return !IsDevicePath(path) && RemoveDirectoryW(WideFromAnsi(path).c_str()) != 0;
   }
 
   bool Exists(const std::string& path) override {

@@ -500,7 +500,9 @@ TEST_F(WindowTest, TheSettingsWindowFocusesTheCheckedChoice) {
 class CursorWatch final : public FileSystem {
  public:
   Qt::CursorShape shape = Qt::ArrowCursor;
-  bool CreateDir(const std::string& path) override { return FileSystem::Real().CreateDir(path); }
+  FileError CreateDir(const std::string& path) override { return FileSystem::Real().CreateDir(path); }
+  bool RemoveFile(const std::string& path) override { return FileSystem::Real().RemoveFile(path); }
+  bool RemoveDir(const std::string& path) override { return FileSystem::Real().RemoveDir(path); }
   void WriteNewFile(const std::string& path, std::string_view bytes) override {
     FileSystem::Real().WriteNewFile(path, bytes);
   }

@@ -149,7 +149,7 @@ std::unique_ptr<TBitmap> DecodePictureFile(const std::string& name, std::string 
     if (ui.messages.empty() && form.Image1.Picture.Empty()) ui.messages.push_back(EInvalidGraphic::InvalidBitmap().Message());
     if (ui.messages.empty()) picture = form.Image1.Picture.TakeBitmap();
   }
-  Files().Remove(path);
+  Files().RemoveFile(path);
   Application().SetUserInterface(nullptr);
   *message = Joined(ui.messages);
   return picture;
