@@ -9,6 +9,7 @@
 
 #include "platform/controls/TApplication.h"
 #include "platform/controls/UserInterface.h"
+#include "platform/graphics/PictureDecoding.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/ImageView.h"
 #include "platform/qt/QtUserInterface.h"
@@ -51,6 +52,7 @@ BENCHMARK(BM_StampAndRepaintBlankCanvas)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StampAndRepaint4000x3000Picture)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
+  ServeAsDecodingChild(argc, argv);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   QApplication app(argc, argv);

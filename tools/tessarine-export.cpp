@@ -7,6 +7,7 @@
 
 #include "platform/controls/HeadlessInterface.h"
 #include "platform/controls/TApplication.h"
+#include "platform/graphics/PictureDecoding.h"
 #include "platform/sysutils/CommandLine.h"
 #include "platform/sysutils/Exceptions.h"
 #include "ui/Unit1.h"
@@ -52,6 +53,7 @@ int UsageError(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ServeAsDecodingChild(argc, argv);
   const std::vector<std::string> args = ProgramArguments(argc, argv);
   std::string output, picture, text;
   PuzzleOptions puzzle;

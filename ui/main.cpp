@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/controls/RunApplication.h"
+#include "platform/graphics/PictureDecoding.h"
 #include "platform/sysutils/CommandLine.h"
 #include "ui/Unit1.h"
 #include "ui/Version.h"
@@ -26,6 +27,7 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  ServeAsDecodingChild(argc, argv);
   std::string file;
   const std::vector<std::string> args = ProgramArguments(argc, argv);
   for (size_t i = 1; i < args.size(); ++i) {

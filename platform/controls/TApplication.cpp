@@ -4,12 +4,25 @@
 #include <stdexcept>
 
 #include "platform/controls/UserInterface.h"
+#include "platform/graphics/PictureDecoding.h"
 #include "platform/sysutils/SettingsStore.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/PathPieces.h"
 
 TApplication& Application() {
   static TApplication application;
+  // Pictures decoded apart are waited for through the user interface, which
+  // keeps the windows alive meanwhile.
+  static const bool waits_through_the_ui = [] {
+    SetDecodeWaiter([](DecodeJob& job) {
+      if (!application.HasUserInterface()) return job.Wait(-1);
+      if (application.UI().WaitFor([&](int milliseconds) { return job.Wait(milliseconds); })) return true;
+      job.Abandon();
+      return false;
+    });
+    return true;
+  }();
+  (void)waits_through_the_ui;
   return application;
 }
 
@@ -26,6 +39,8 @@ SettingsStore& TApplication::Settings() {
 void TApplication::Dispatch(const std::function<void()>& handler) {
   try {
     handler();
+  } catch (const EAbort&) {
+    // stopped by the user: nothing to say
   } catch (const Exception& e) {
     ShowException(e.Message());
   } catch (const std::bad_alloc&) {

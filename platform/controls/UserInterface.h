@@ -1,7 +1,10 @@
 #pragma once
 // What the controls ask of whatever shows them: modal dialogs and message
-// boxes, and closing a window. The window toolkit answers for real; tests and
-// the command-line exporter answer with doubles.
+// boxes, closing a window, waiting for work done elsewhere. The window
+// toolkit answers for real; tests and the command-line exporter answer with
+// doubles.
+#include <functional>
+
 #include "platform/sysutils/Cp932.h"
 
 class TSaveDialog;
@@ -23,4 +26,13 @@ class UserInterface {
   virtual void ShowModal(TForm&) {}
   // Shows, or stops showing, that the program is busy (the busy cursor).
   virtual void SetBusy(bool) {}
+  // Waits for work done elsewhere: `over(milliseconds)` waits at most that
+  // long and says whether it is over. A window toolkit keeps its windows
+  // painting meanwhile, holds back the user's input to them, and lets Esc
+  // or closing the main window abandon the work (false; the window closes
+  // afterwards). Without windows, a plain wait.
+  virtual bool WaitFor(const std::function<bool(int milliseconds)>& over) {
+    over(-1);
+    return true;
+  }
 };

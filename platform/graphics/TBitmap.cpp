@@ -23,12 +23,37 @@ void TBitmap::CheckSize(std::int64_t width, std::int64_t height) {
                           Ansi(" メガピクセル)"));
 }
 
-void TBitmap::FreePixels::operator()(std::uint8_t* p) const { std::free(p); }
+namespace {
+RasterMemory* raster_memory = nullptr;
+}  // namespace
+
+void TBitmap::UseRasterMemory(RasterMemory* memory) { raster_memory = memory; }
+
+void RasterRelease::operator()(std::uint8_t* p) const {
+  if (from)
+    from->Give(p, bytes);
+  else
+    std::free(p);
+}
+
+std::unique_ptr<TBitmap> TBitmap::Adopt(int width, int height, std::uint8_t* pixels, RasterMemory& memory) {
+  CheckSize(width, height);
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->pixels_ = Pixels(pixels, RasterRelease{&memory, static_cast<size_t>(width) * height * 3});
+  bitmap->width_ = width;
+  bitmap->height_ = height;
+  return bitmap;
+}
 
 // Large rasters go on huge pages where the system has them: filling a
 // 24-megapixel raster then costs a few page faults instead of thousands.
 TBitmap::Pixels TBitmap::Allocate(size_t bytes) {
   if (bytes == 0) return nullptr;
+  if (raster_memory && bytes >= kLargeRaster) {
+    std::uint8_t* p = raster_memory->Get(bytes);
+    if (!p) throw std::bad_alloc();
+    return Pixels(p, RasterRelease{raster_memory, bytes});
+  }
 #ifdef __linux__
   constexpr size_t kHugePage = size_t{2} << 20;
   if (bytes >= 4 * kHugePage) {

@@ -9,6 +9,25 @@
 
 class TCanvas;
 
+// Memory for large rasters from elsewhere than the heap: the child a
+// picture is decoded in puts its rasters in memory it can hand to the
+// program, and the program keeps them there. Get gives `bytes` (nullptr
+// when it cannot); Give takes them back.
+class RasterMemory {
+ public:
+  virtual ~RasterMemory() = default;
+  virtual std::uint8_t* Get(size_t bytes) = 0;
+  virtual void Give(std::uint8_t* pixels, size_t bytes) = 0;
+};
+
+// How a raster's pixels go back where they came from: to `from`, or to the
+// heap when it is null.
+struct RasterRelease {
+  RasterMemory* from = nullptr;
+  size_t bytes = 0;
+  void operator()(std::uint8_t* p) const;
+};
+
 class TBitmap {
  public:
   // The largest raster the program holds; a larger one is refused with
@@ -35,6 +54,13 @@ class TBitmap {
   // A raster whose every pixel the caller writes before anything reads it
   // (a decoder's): not filled first.
   static std::unique_ptr<TBitmap> ToBeFilled(int width, int height);
+  // A raster of the pixels at `pixels`, width x height x 3 bytes that
+  // `memory` gave, given back to it when the raster goes.
+  static std::unique_ptr<TBitmap> Adopt(int width, int height, std::uint8_t* pixels, RasterMemory& memory);
+  // From now on rasters of at least kLargeRaster bytes come from `memory`
+  // (nullptr: the heap again), in this whole process.
+  static constexpr size_t kLargeRaster = size_t{1} << 20;
+  static void UseRasterMemory(RasterMemory* memory);
 
   // Copies the other bitmap's pixels; this bitmap's drawing state stays.
   void Assign(const TBitmap& other);
@@ -67,10 +93,7 @@ class TBitmap {
   static void CheckSize(std::int64_t width, std::int64_t height);
 
  private:
-  struct FreePixels {
-    void operator()(std::uint8_t* p) const;
-  };
-  using Pixels = std::unique_ptr<std::uint8_t, FreePixels>;
+  using Pixels = std::unique_ptr<std::uint8_t, RasterRelease>;
   static Pixels Allocate(size_t bytes);
 
   int width_ = 0;

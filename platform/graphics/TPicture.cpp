@@ -1,5 +1,6 @@
 #include "platform/graphics/TPicture.h"
 
+#include "platform/graphics/PictureDecoding.h"
 #include "platform/graphics/PictureFormats.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/sysutils/Exceptions.h"
@@ -23,8 +24,9 @@ void TPicture::Changed() {
 void TPicture::LoadFromFile(const std::string& path) {
   const PictureFormat format = PictureFormatOf(path);
   if (format == PictureFormat::kUnknown) throw EInvalidGraphic(Ansi("未知の画像形式です: ") + PathForMessage(path));
-  const std::string file = FileSystem::Current().ReadFile(path, kMaxPictureFileBytes);
-  SetBitmap(DecodePicture(format, file));
+  std::unique_ptr<DecodeJob> job = StartDecoding(format, path, kMaxPictureFileBytes);
+  if (!WaitForDecoding(*job)) throw EAbort();
+  SetBitmap(job->Result());
 }
 
 void TPicture::SetBitmap(std::unique_ptr<TBitmap> bitmap) {

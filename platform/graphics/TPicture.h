@@ -21,10 +21,11 @@ class TPicture {
   TJPEGImage* Jpeg() { return jpeg_.get(); }
 
   // Reads a picture file, its kind chosen by the extension without regard to
-  // case (PictureFormats.h), into a bitmap at the file's own size. The
-  // picture is replaced only when the file was read; otherwise it throws
-  // (EFOpenError, EReadError, EInvalidGraphic and its EJPEG,
-  // EOutOfResources).
+  // case (PictureFormats.h), into a bitmap at the file's own size, decoded
+  // apart within hard limits (PictureDecoding.h). The picture is replaced
+  // only when the file was read; otherwise it throws (EFOpenError,
+  // EReadError, EInvalidGraphic and its EJPEG, EOutOfResources, and EAbort
+  // when the user abandoned the load).
   void LoadFromFile(const std::string& path);
 
   void SetBitmap(std::unique_ptr<TBitmap> bitmap);

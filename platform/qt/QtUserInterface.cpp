@@ -8,8 +8,10 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -144,6 +146,53 @@ void QtUserInterface::SetBusy(bool busy) {
   } else {
     QApplication::restoreOverrideCursor();
   }
+}
+
+namespace {
+
+// While work elsewhere is waited for: the user's input to the program's
+// windows is held back, Esc abandons the work, and so does closing a window,
+// which then closes once the waiting is over.
+class HoldInput final : public QObject {
+ public:
+  bool abandoned = false;
+  QPointer<QWidget> closing;
+
+ protected:
+  bool eventFilter(QObject* target, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) abandoned = true;
+        return true;
+      case QEvent::Close:
+        if (auto* window = qobject_cast<QWidget*>(target); window && window->isWindow()) {
+          abandoned = true;
+          closing = window;
+          event->ignore();
+          return true;
+        }
+        return false;
+      case QEvent::KeyRelease: case QEvent::ShortcutOverride: case QEvent::Shortcut:
+      case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel: case QEvent::ContextMenu: case QEvent::Drop: case QEvent::DragEnter:
+      case QEvent::TouchBegin: case QEvent::TouchUpdate: case QEvent::TouchEnd:
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+
+}  // namespace
+
+bool QtUserInterface::WaitFor(const std::function<bool(int milliseconds)>& over) {
+  HoldInput hold;
+  qApp->installEventFilter(&hold);
+  bool done = false;
+  while (!hold.abandoned && !(done = over(10))) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  qApp->removeEventFilter(&hold);
+  if (hold.closing) QMetaObject::invokeMethod(hold.closing.data(), "close", Qt::QueuedConnection);
+  return done;
 }
 
 void QtUserInterface::CloseForm(TForm& form) {

@@ -20,6 +20,7 @@ class QtUserInterface final : public UserInterface {
   void CloseForm(TForm& form) override;
   void ShowModal(TForm& form) override;
   void SetBusy(bool busy) override;
+  bool WaitFor(const std::function<bool(int milliseconds)>& over) override;
 
   // The window font's pixel height, for the windows opened later.
   void SetFontPixelHeight(int pixels) { font_pixel_height_ = pixels; }

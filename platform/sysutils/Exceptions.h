@@ -18,6 +18,13 @@ class Exception : public std::exception {
   AnsiString message_;
 };
 
+// The silent exception: what the user chose to stop ends the handler
+// without a message.
+class EAbort : public Exception {
+ public:
+  EAbort() : Exception(AnsiString()) {}
+};
+
 class EInvalidGraphic : public Exception {
  public:
   using Exception::Exception;

@@ -22,7 +22,7 @@ void FaultInjectingFileSystem::WriteNewFile(const std::string& path, std::string
   if (free_bytes_ != std::numeric_limits<size_t>::max()) free_bytes_ -= fits;
 }
 
-std::string FaultInjectingFileSystem::ReadFile(const std::string& path, size_t max_bytes) {
+size_t FaultInjectingFileSystem::ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) {
   if (deny_read_ && deny_read_(path)) throw EFOpenError(path);
-  return base_.ReadFile(path, max_bytes);
+  return base_.ReadFileInto(path, max_bytes, place);
 }

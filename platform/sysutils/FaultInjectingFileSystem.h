@@ -32,7 +32,7 @@ class FaultInjectingFileSystem final : public FileSystem {
   bool Exists(const std::string& path) override { return base_.Exists(path); }
   bool RemoveFile(const std::string& path) override { return base_.RemoveFile(path); }
   bool RemoveDir(const std::string& path) override { return base_.RemoveDir(path); }
-  std::string ReadFile(const std::string& path, size_t max_bytes) override;
+  size_t ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) override;
 
  private:
   FileSystem& base_;

@@ -4,6 +4,15 @@ FileSystem* FileSystem::current_ = nullptr;
 
 FileSystem& FileSystem::Current() { return current_ ? *current_ : Real(); }
 
+std::string FileSystem::ReadFile(const std::string& path, size_t max_bytes) {
+  std::string bytes;
+  bytes.resize(ReadFileInto(path, max_bytes, [&](size_t size) {
+    bytes.resize(size);
+    return bytes.data();
+  }));
+  return bytes;
+}
+
 AnsiString FileErrorText(FileError error) {
   switch (error) {
     case FileError::kNone: break;

@@ -4,6 +4,7 @@
 // created. Paths are in the file system's own encoding. Each realisation
 // (POSIX, Windows, memory) lives in a file of its own; tests put a wrapper
 // in place (ScopedFileSystem) to make any call fail.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,11 +47,16 @@ class FileSystem {
   // Whether anything is at `path`: a file, a folder, a link (not followed).
   virtual bool Exists(const std::string& path) = 0;
 
-  // The whole file. Throws EFOpenError when it cannot be opened (missing, no
-  // access) or is no regular file (a folder, a FIFO, a device), without
-  // waiting for one; EOutOfResources when it exceeds `max_bytes` and
-  // EReadError when reading fails.
-  virtual std::string ReadFile(const std::string& path, size_t max_bytes) = 0;
+  // Reads the whole file into the memory `place(size)` gives for its size;
+  // returns the bytes read, fewer when the file shrank meanwhile. Throws
+  // EFOpenError when it cannot be opened (missing, no access) or is no
+  // regular file (a folder, a FIFO, a device), without waiting for one;
+  // EOutOfResources when it exceeds `max_bytes` and EReadError when reading
+  // fails.
+  using Place = std::function<char*(size_t size)>;
+  virtual size_t ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) = 0;
+  // The whole file, the same way.
+  std::string ReadFile(const std::string& path, size_t max_bytes);
 
   // Take back what this program created: a file, or an empty directory
   // (the one made last only while it is still the one at `path`); false

@@ -41,12 +41,13 @@ void MemoryFileSystem::WriteNewFile(const std::string& path, std::string_view by
 
 bool MemoryFileSystem::Exists(const std::string& path) { return IsDir(Normal(path)) || files_.count(path); }
 
-std::string MemoryFileSystem::ReadFile(const std::string& path, size_t max_bytes) {
+size_t MemoryFileSystem::ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) {
   auto it = files_.find(path);
   if (it == files_.end()) throw EFOpenError(path);
   if (it->second.size() > max_bytes)
     throw EOutOfResources(Ansi("ファイル ") + PathForMessage(path) + Ansi(" は大きすぎて読み込めません"));
-  return it->second;
+  std::copy(it->second.begin(), it->second.end(), place(it->second.size()));
+  return it->second.size();
 }
 
 void MemoryFileSystem::Put(const std::string& path, std::string bytes) {

@@ -18,7 +18,7 @@ class MemoryFileSystem final : public FileSystem {
   bool Exists(const std::string& path) override;
   bool RemoveFile(const std::string& path) override;
   bool RemoveDir(const std::string& path) override;
-  std::string ReadFile(const std::string& path, size_t max_bytes) override;
+  size_t ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) override;
 
   // Puts a file there, replacing whatever was at `path` (its folder must
   // exist).

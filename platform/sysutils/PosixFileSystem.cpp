@@ -112,7 +112,7 @@ class PosixFileSystem final : public FileSystem {
     return !path.empty() && ::lstat(path.c_str(), &st) == 0;
   }
 
-  std::string ReadFile(const std::string& path, size_t max_bytes) override {
+  size_t ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) override {
     // Without blocking: a FIFO or a device would wait for ever for a writer.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) throw EFOpenError(path);
@@ -120,18 +120,17 @@ class PosixFileSystem final : public FileSystem {
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw EFOpenError(path);
     if (static_cast<unsigned long long>(st.st_size) > max_bytes)
       throw EOutOfResources(Ansi("ファイル ") + PathForMessage(path) + Ansi(" は大きすぎて読み込めません"));
-    std::string bytes;
-    bytes.resize(static_cast<size_t>(st.st_size));
+    const auto size = static_cast<size_t>(st.st_size);
+    char* bytes = place(size);
     size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+      ssize_t n = ::read(fd.get(), bytes + done, size - done);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) throw EReadError();
       if (n == 0) break;  // the file shrank while we read it
       done += static_cast<size_t>(n);
     }
-    bytes.resize(done);
-    return bytes;
+    return done;
   }
 
  private:

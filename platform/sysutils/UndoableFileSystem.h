@@ -15,7 +15,9 @@ class UndoableFileSystem final : public FileSystem {
   FileError CreateDir(const std::string& path) override;
   void WriteNewFile(const std::string& path, std::string_view bytes) override;
   bool Exists(const std::string& path) override { return base_.Exists(path); }
-  std::string ReadFile(const std::string& path, size_t max_bytes) override { return base_.ReadFile(path, max_bytes); }
+  size_t ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) override {
+    return base_.ReadFileInto(path, max_bytes, place);
+  }
   bool RemoveFile(const std::string& path) override { return base_.RemoveFile(path); }
   bool RemoveDir(const std::string& path) override { return base_.RemoveDir(path); }
 

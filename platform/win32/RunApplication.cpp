@@ -7,6 +7,7 @@
 #include <objbase.h>
 
 #include "platform/controls/TApplication.h"
+#include "platform/graphics/PictureDecoding.h"
 #include "platform/graphics/Screen.h"
 #include "platform/win32/FormWindow.h"
 #include "platform/win32/RegistrySettings.h"
@@ -39,7 +40,8 @@ std::string ProgramPath() {
 
 }  // namespace
 
-int RunApplication(int, char**, const FormFactory& create_form) {
+int RunApplication(int argc, char** argv, const FormFactory& create_form) {
+  ServeAsDecodingChild(argc, argv);  // this program again, started to decode a picture
   SetScreenPixelsPerInch(ScreenDpi());
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // the common dialogs ask for it
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};

@@ -90,7 +90,7 @@ class Win32FileSystem final : public FileSystem {
     return !path.empty() && GetFileAttributesW(WideFromAnsi(path).c_str()) != INVALID_FILE_ATTRIBUTES;
   }
 
-  std::string ReadFile(const std::string& path, size_t max_bytes) override {
+  size_t ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) override {
     if (IsDevicePath(path)) throw EFOpenError(path);
     Handle h(CreateFileW(WideFromAnsi(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -99,17 +99,17 @@ class Win32FileSystem final : public FileSystem {
     if (!GetFileSizeEx(h.get(), &size)) throw EReadError();
     if (static_cast<unsigned long long>(size.QuadPart) > max_bytes)
       throw EOutOfResources(Ansi("ファイル ") + PathForMessage(path) + Ansi(" は大きすぎて読み込めません"));
-    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    const auto total = static_cast<size_t>(size.QuadPart);
+    char* bytes = place(total);
     size_t done = 0;
-    while (done < bytes.size()) {
-      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 30));
+    while (done < total) {
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(total - done, 1 << 30));
       DWORD read = 0;
-      if (!::ReadFile(h.get(), bytes.data() + done, chunk, &read, nullptr)) throw EReadError();
+      if (!::ReadFile(h.get(), bytes + done, chunk, &read, nullptr)) throw EReadError();
       if (read == 0) break;  // the file shrank while we read it
       done += read;
     }
-    bytes.resize(done);
-    return bytes;
+    return done;
   }
 };
 

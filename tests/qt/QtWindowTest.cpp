@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <functional>
 
 #include "platform/controls/TApplication.h"
@@ -32,6 +33,7 @@
 #include "platform/qt/QtUserInterface.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/FileSystem.h"
+#include "tests/HostileFiles.h"
 #include "tests/PictureFiles.h"
 #include "tests/TestSupport.h"
 #include "ui/Unit1.h"
@@ -507,9 +509,9 @@ class CursorWatch final : public FileSystem {
     FileSystem::Real().WriteNewFile(path, bytes);
   }
   bool Exists(const std::string& path) override { return FileSystem::Real().Exists(path); }
-  std::string ReadFile(const std::string& path, size_t max_bytes) override {
+  size_t ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) override {
     shape = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
-    return FileSystem::Real().ReadFile(path, max_bytes);
+    return FileSystem::Real().ReadFileInto(path, max_bytes, place);
   }
 };
 
@@ -521,5 +523,48 @@ TEST_F(WindowTest, TheBusyCursorShowsWhileAPictureLoads) {
   ui.SetBusy(false);  // (no cursor set before)
   form.LoadPictureFile(dir / "photo.bmp");
   EXPECT_EQ(watch.shape, Qt::WaitCursor);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A picture decoded in its child for a second and more: the window goes on
+// painting meanwhile, clicks do nothing, and Esc abandons the load at once,
+// the canvas as it was and nothing said.
+TEST_F(WindowTest, WhileAPictureLoadsTheWindowPaintsAndEscAbandonsIt) {
+  TempDir dir;
+  std::ofstream(dir / "slow.jpg", std::ios::binary) << ArithmeticRepeatedScans(2000, 2000, 20);
+  form.Edit1.SetTextByUser("A");
+  const auto canvas = CanvasBytes(form.Image1);
+  QWidget* view = window->WidgetFor(form.Image1);
+  int paints = 0;
+  struct CountPaints : QObject {
+    int& count;
+    explicit CountPaints(int& c) : count(c) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++count;
+      return false;
+    }
+  } counter(paints);
+  view->installEventFilter(&counter);
+  int clicks = 0;
+  bool boxed = false;
+  form.Button2.OnClick = [&] { ++clicks; };
+  QObject timers;  // the timers go with the test
+  QTimer::singleShot(100, &timers, [&] { view->update(); });
+  QTimer::singleShot(200, &timers, [&] { QTest::mouseClick(Widget<QPushButton>(form.Button2), Qt::LeftButton); });
+  QTimer::singleShot(300, &timers, [&] { view->update(); });
+  QTimer::singleShot(400, &timers, [&] { QTest::keyClick(window.get(), Qt::Key_Escape); });
+  QTimer::singleShot(2500, &timers, [&] {  // a message, had there been one
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) boxed = true, box->done(0);
+  });
+  const auto started = std::chrono::steady_clock::now();
+  Application().Dispatch([&] { form.LoadPictureFile(dir / "slow.jpg"); });  // as a handler runs it
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  view->removeEventFilter(&counter);
+  EXPECT_LT(took, 1.0);
+  EXPECT_GE(paints, 2);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(CanvasBytes(form.Image1), canvas);
+  EXPECT_FALSE(boxed);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -1,0 +1,35 @@
+#pragma once
+// What a decoding child says of its work, as bytes for the way back: the
+// raster's size, or the exception the reader threw (its kind, its JPEG code,
+// its message), or that memory ran out.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/graphics/PictureFormats.h"
+#include "platform/graphics/TBitmap.h"
+#include "platform/sysutils/Cp932.h"
+#include "platform/sysutils/Exceptions.h"
+
+struct DecodeReply {
+  enum Kind : std::uint32_t { kDone, kInvalidGraphic, kJpeg, kOutOfResources, kReadError, kOutOfMemory, kFailed };
+  Kind kind = kFailed;
+  std::int32_t width = 0, height = 0, jpeg_code = 0;
+  AnsiString message;
+
+  std::string Encode() const;
+  // A reply from its bytes; kFailed when they are no reply.
+  static DecodeReply Decode(std::string_view bytes);
+  // Throws what the child's reader threw, as the program's own exception.
+  [[noreturn]] void Throw() const;
+};
+
+// Decodes `file` as `format` as the child does, here; the raster in
+// `*bitmap` when the reply is kDone.
+DecodeReply DecodeForReply(PictureFormat format, std::string_view file, std::unique_ptr<TBitmap>* bitmap);
+
+// The refusals for a child that reached a limit, or ended otherwise.
+EOutOfResources DecodingTookTooLong();
+EOutOfResources DecodingTookTooMuchMemory();
+EOutOfResources DecodingEndedAbruptly();

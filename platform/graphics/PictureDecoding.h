@@ -1,0 +1,56 @@
+#pragma once
+// Pictures are decoded apart from the program, where the work is bounded by
+// construction: on Linux and Windows in a short-lived child process with hard
+// limits on its CPU time and memory from before it reads a byte, its raster
+// handed back in shared memory; in the browser in the page's throwaway
+// worker, whose deadline the page keeps. The readers' own estimates refuse
+// early with a clearer message; the limits hold for whatever they miss.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/graphics/LoadLimits.h"
+#include "platform/graphics/PictureFormats.h"
+#include "platform/graphics/TBitmap.h"
+
+// Decoding under way.
+class DecodeJob {
+ public:
+  virtual ~DecodeJob() = default;
+  // Waits at most `milliseconds` (-1: as long as it takes, within the
+  // limits); true once the decoding is over.
+  virtual bool Wait(int milliseconds) = 0;
+  // Stops it at once.
+  virtual void Abandon() = 0;
+  // Once over: the raster, or what the reader threw (the same exception and
+  // message), or EOutOfResources for a limit reached:
+  // "画像の読み込みに時間がかかりすぎます", or the memory message with the limit.
+  virtual std::unique_ptr<TBitmap> Result() = 0;
+};
+
+// Reads the file at `path` through the current file system (throwing what
+// that throws) and starts decoding it as `format`.
+std::unique_ptr<DecodeJob> StartDecoding(PictureFormat format, const std::string& path, size_t max_file_bytes);
+
+// How the program waits for decoding: the window keeps painting and may
+// abandon it (false). Set by the application; a plain wait without one.
+using DecodeWaiter = std::function<bool(DecodeJob& job)>;
+void SetDecodeWaiter(DecodeWaiter waiter);
+bool WaitForDecoding(DecodeJob& job);
+
+// The limits a decoding child runs under: its own CPU time (the start of
+// the process and the program's side keep the whole within 5 s), the memory
+// a load may take beside the program, and a time on the clock after which a
+// child that sleeps, or is starved, is ended all the same. Tests lower them.
+struct DecodeLimits {
+  int cpu_seconds = 4;
+  std::uint64_t memory_bytes = kMaxLoadBytes;
+  int wall_seconds = 20;
+};
+void SetDecodeLimits(const DecodeLimits& limits);
+const DecodeLimits& CurrentDecodeLimits();
+
+// The child's side. Every program that loads pictures calls this first in
+// main: it returns at once, unless the program was started as a decoding
+// child; then it does that work and ends the process.
+void ServeAsDecodingChild(int argc, char** argv);

@@ -1,0 +1,38 @@
+// Decoding in the program's own process, where it runs in a place that is
+// itself bounded: in the browser, the page's worker with its deadline and
+// the module's memory limit. There is no child to serve.
+#include <exception>
+
+#include "platform/graphics/PictureDecoding.h"
+#include "platform/sysutils/FileSystem.h"
+
+namespace {
+
+class DoneJob final : public DecodeJob {
+ public:
+  DoneJob(PictureFormat format, const std::string& file) {
+    try {
+      bitmap_ = DecodePicture(format, file);
+    } catch (...) {
+      error_ = std::current_exception();
+    }
+  }
+  bool Wait(int) override { return true; }
+  void Abandon() override {}
+  std::unique_ptr<TBitmap> Result() override {
+    if (error_) std::rethrow_exception(error_);
+    return std::move(bitmap_);
+  }
+
+ private:
+  std::unique_ptr<TBitmap> bitmap_;
+  std::exception_ptr error_;
+};
+
+}  // namespace
+
+std::unique_ptr<DecodeJob> StartDecoding(PictureFormat format, const std::string& path, size_t max_file_bytes) {
+  return std::make_unique<DoneJob>(format, FileSystem::Current().ReadFile(path, max_file_bytes));
+}
+
+void ServeAsDecodingChild(int, char**) {}
