@@ -1,9 +1,9 @@
 // Hostile picture files against the command-line exporter, and ordinary
 // large pictures beside them: each must load or be refused within 5 s of CPU
-// time (and of wall time) and 1 GiB of peak memory, with a clear message and
-// nothing written when refused. A 150-megapixel PNG of 16-bit samples, which
-// really inflates to 1.2 GB, has 8 s. Prints one line per file; exits 1 when
-// any file breaks a bound or ends otherwise than expected.
+// time (and of wall time) and 1 GiB of peak memory, the decoding child's
+// included (its times and peak come with the exporter's), with a clear
+// message and nothing written when refused. Prints one line per file; exits
+// 1 when any file breaks a bound or ends otherwise than expected.
 //   tessarine_hostile_bench [EXPORTER]
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
        false},
       {"JPEG: DC + 299 AC refinements, 12247^2", "refine-299.jpg",
        [] { return RefinementScans(12247, 12247, 299); }, false},
+      {"JPEG, arithmetic: full AC band 36 times, 3000^2", "arithmetic-36.jpg",
+       [] { return ArithmeticRepeatedScans(3000, 3000, 36); }, false},
       {"JPEG: progressive 4:4:4 claiming 12247^2", "memory.jpg", [] { return ScansClaiming(12247, 12247, 1); },
        false},
       {"JPEG: progressive 4:2:0 claiming 12247^2", "progressive-420.jpg",
@@ -138,7 +140,7 @@ int main(int argc, char** argv) {
        false},
       {"PNG: 1 x 150000000, 1 bit", "tall.png", [] { return ZeroPng(1, 150000000, 1, 0); }, false},
       {"PNG: 1 x 30000000, 1 bit", "tall-30m.png", [] { return ZeroPng(1, 30000000, 1, 0); }, true},
-      {"PNG: 12247 x 12247 RGBA16 of zeros", "zeros16.png", [] { return ZeroPng(12247, 12247, 16, 6); }, true, 8},
+      {"PNG: 12247 x 12247 RGBA16 of zeros", "zeros16.png", [] { return ZeroPng(12247, 12247, 16, 6); }, false},
       {"PNG: 12000 x 12000 RGB of zeros", "zeros.png", [] { return ZeroPng(12000, 12000, 8, 2); }, true},
       {"PNG: photo 6000 x 4000", "photo-24mp.png", [] { return PhotoPng(6000, 4000); }, true},
       {"WebP: 10900^2 lossy, lossless alpha", "alpha.webp", fixture("webp-10900x10900-lossy-alpha.webp"), false},

@@ -23,7 +23,7 @@ cmake --build build-wasm -j"$(nproc)" --target tessarine-core
 
 site=build-web
 rm -rf "$site" && mkdir -p "$site/fonts"
-cp web/app.js web/worker.js web/style.css web/manifest.webmanifest "$site/"
+cp web/app.js web/worker.js web/decoder.js web/style.css web/manifest.webmanifest "$site/"
 # The maker plays the puzzles it makes under its own content-security
 # policy: the modern page's style and script (the same for every puzzle) are
 # allowed by their hashes.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/controls/RunApplication.h"
+#include "platform/controls/TApplication.h"
 #include "platform/graphics/PictureDecoding.h"
 #include "platform/sysutils/CommandLine.h"
 #include "ui/Unit1.h"
@@ -45,9 +46,10 @@ int main(int argc, char** argv) {
     auto form = std::make_unique<TForm1>(text_height);
     if (!file.empty()) {
       TForm1* f = form.get();
+      // Loaded once the window is up, as if dropped onto it then.
       f->OnShow = [f, file] {
         f->FormShow();
-        f->DropFiles({file});
+        Application().Post([f, file] { f->FormDropFiles({file}); });
       };
     }
     return form;

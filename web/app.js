@@ -1,10 +1,17 @@
 // The maker's page: the controls of the window in HTML, the work in a
-// worker (worker.js), so that the page never freezes. Besides saving, the
-// puzzle just made can be played here and sent to another app as one file.
+// worker (worker.js), so that the page never freezes; each picture decoded
+// in a worker of its own (decoder.js) that the page ends when it is done, too
+// slow, or no longer wanted. Besides saving, the puzzle just made can be
+// played here and sent to another app as one file.
 'use strict';
 
 const $ = (id) => document.getElementById(id);
 const worker = new Worker('worker.js');
+const compiled = WebAssembly.compileStreaming(fetch('tessarine-core.wasm'));
+// A picture's decoding ends within this, whatever the file: twice the
+// desktop's limit, as WebAssembly decodes at about half the speed. (A page
+// that embeds the maker, or a test, may set another.)
+const DECODE_DEADLINE_MS = globalThis.tessarineDecodeDeadlineMs ?? 10000;
 const canvas = $('canvas').getContext('2d');
 let started = false;
 
@@ -123,18 +130,47 @@ function insertFirstLine(event, data) {
 text.addEventListener('paste', (event) => insertFirstLine(event, event.clipboardData));
 text.addEventListener('drop', (event) => insertFirstLine(event, event.dataTransfer));
 
+// The picture being read and decoded, if any.
+let decoding = null;
+function stopDecoding(message = '') {
+  if (!decoding) return;
+  clearTimeout(decoding.timer);
+  decoding.worker.terminate();
+  decoding = null;
+  $('loading').hidden = true;
+  document.body.dataset.pending = String(--pending);
+  if (message) $('message').textContent = message;
+}
+
 async function choose(file) {
   if (!file) return;
+  stopDecoding();  // another picture: the one before is no longer wanted
   $('message').textContent = '';
   // Reading the file is already work under way.
   document.body.dataset.pending = String(++pending);
+  const mine = (decoding = { worker: new Worker('decoder.js'), timer: 0 });
+  $('loading').hidden = false;
+  mine.worker.onmessage = (event) => {
+    const m = event.data;
+    stopDecoding();
+    if (m.pixels) send({ type: 'picture', width: m.width, height: m.height, pixels: m.pixels }, [m.pixels]);
+    else $('message').textContent = m.message ?? '画像が大きすぎます (読み込みに必要なメモリが上限の 1024 MB を超えました)';
+  };
+  mine.worker.onerror = () => {
+    if (decoding === mine) stopDecoding('画像を読み込めません (読み込みが途中で止まりました)');
+  };
   try {
-    const bytes = await file.arrayBuffer();
-    send({ type: 'picture', name: file.name, bytes }, [bytes]);
-  } finally {
-    document.body.dataset.pending = String(--pending);
+    const [bytes, module] = await Promise.all([file.arrayBuffer(), compiled]);
+    if (decoding !== mine) return;  // given up meanwhile
+    mine.timer = setTimeout(() => {
+      if (decoding === mine) stopDecoding('画像の読み込みに時間がかかりすぎます');
+    }, DECODE_DEADLINE_MS);
+    mine.worker.postMessage({ module, name: file.name, bytes }, [bytes]);
+  } catch (error) {
+    if (decoding === mine) stopDecoding(`ファイル ${file.name} は開けません`);
   }
 }
+$('cancel').addEventListener('click', () => stopDecoding());
 $('picture').addEventListener('change', () => {
   choose($('picture').files[0]);
   $('picture').value = '';

@@ -1,8 +1,8 @@
 // The maker's work, off the page's thread: one instance of the core holds
-// the session (canvas, text, export); each picture is decoded in an instance
-// of its own, dropped afterwards with the memory its decoding took. Requests
-// are handled one at a time, in the order they come. The fonts, the largest
-// files of the site, are fetched only when text is first typed.
+// the session (canvas, text, export); pictures come decoded, by the page's
+// decoding workers. Requests are handled one at a time, in the order they
+// come. The fonts, the largest files of the site, are fetched only when text
+// is first typed.
 'use strict';
 importScripts('tessarine-core.js');
 
@@ -75,20 +75,11 @@ async function addFonts() {
   fontsAdded = true;
 }
 
-async function loadPicture(name, buffer) {
-  let decoder = await instance();
-  const bytes = new Uint8Array(buffer);
-  const ok = withBytes(decoder, bytes, (p, n) => withBytes(decoder, utf8(name), (pn) => decoder._tess_decode(pn, p, n)));
-  if (!ok) {
-    postMessage({ type: 'message', text: decoder.UTF8ToString(decoder._tess_decode_message()) });
-    return;
-  }
-  const width = decoder._tess_decoded_width(), height = decoder._tess_decoded_height();
+// A decoded picture becomes the canvas, as a load makes it.
+function usePicture(width, height, pixels) {
   const target = core._tess_picture_buffer(width, height);
   if (sendMessages()) return;  // the session cannot hold it: the canvas stays
-  const source = decoder._tess_decoded_pixels();
-  if (width * height > 0) core.HEAPU8.set(decoder.HEAPU8.subarray(source, source + width * height * 3), target);
-  decoder = null;  // its memory goes with it
+  if (width * height > 0) core.HEAPU8.set(new Uint8Array(pixels), target);
   core._tess_use_picture();
 }
 
@@ -135,7 +126,7 @@ onmessage = (event) => {
           await addFonts();
           withBytes(core, utf8(request.value), (p) => core._tess_set_text(p));
           break;
-        case 'picture': await loadPicture(request.name, request.bytes); break;
+        case 'picture': usePicture(request.width, request.height, request.pixels); break;
         case 'fit': core._tess_fit(); break;
         case 'clear': core._tess_clear(); break;
         case 'puzzle':

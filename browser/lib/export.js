@@ -5,7 +5,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const exporter = process.env.TESSARINE_EXPORT ?? path.join(root, 'build/tessarine-export');
 export const fixtures = path.join(root, 'tests/fixtures');
 export const site = process.env.TESSARINE_SITE ?? path.join(root, 'build-web');

@@ -12,7 +12,7 @@ import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'nod
 import path from 'node:path';
 
 import { launch, seededPage } from '../lib/browser.js';
-import { exportPuzzle, site, workFolder } from '../lib/export.js';
+import { exportPuzzle, root, site, workFolder } from '../lib/export.js';
 import { openClassic, solveClassicByClicks, solveModernWithKeys } from '../lib/play.js';
 import { serve } from '../lib/server.js';
 import { readZip } from '../lib/zip.js';
@@ -34,6 +34,8 @@ before(async () => {
   writeFileSync(path.join(work, '1000012345'), readFileSync(photo));
   writeFileSync(path.join(work, 'photo.jfif'), readFileSync(photo));
   execFileSync('convert', ['-size', '3000x2000', '-seed', '5', 'plasma:fractal', '-quality', '90', path.join(work, 'large.jpg')]);
+  // Within every estimate, but more work than a picture may take.
+  execFileSync(path.join(root, 'build/tessarine_make_hostile'), ['slow-png', path.join(work, 'slow.png')]);
   writeFileSync(path.join(work, 'damaged.jpg'), 'no picture at all');
   server = await serve(site);
   browser = await launch();
@@ -349,5 +351,48 @@ test('names that Windows or macOS cannot hold are refused; pasted lines keep the
   const folder = exportPuzzle(reference, 'pasted', '春夏X');
   for (const e of zip.entries.slice(1))
     assert.ok(e.bytes.equals(readFileSync(path.join(folder, e.name.slice('pasted/'.length)))), e.name);
+  await context.close();
+});
+
+test('a picture that takes too long is answered within 15 s, the canvas kept, and the maker still makes puzzles', async () => {
+  // The slow picture takes about 8 s here: a deadline of 3 s ends it.
+  const context = await browser.newContext({ ...phone, locale: 'ja-JP', acceptDownloads: true });
+  await context.addInitScript(() => { globalThis.tessarineDecodeDeadlineMs = 3000; });
+  const page = await context.newPage();
+  await page.goto(server.url('index.html'));
+  await page.waitForFunction(() => !document.getElementById('export').disabled);
+  await page.fill('#text', '春');
+  await settled(page);
+  const before = await page.evaluate(() => document.getElementById('canvas').toDataURL());
+  const started = Date.now();
+  await page.setInputFiles('#picture', path.join(work, 'slow.png'));
+  await page.waitForFunction(() => document.getElementById('message').textContent !== '', null, { timeout: 15000 });
+  assert.ok(Date.now() - started < 15000);
+  assert.equal(await page.locator('#message').innerText(), '画像の読み込みに時間がかかりすぎます');
+  await settled(page);
+  assert.equal(await page.evaluate(() => document.getElementById('canvas').toDataURL()), before);
+  await page.fill('#name', 'after-slow');
+  const zip = await download(page);
+  assert.equal(zip.entries.length, 19);
+  await context.close();
+});
+
+test('a picture being read is given up for another one, or with やめる', async () => {
+  const { page, context } = await openMaker(desktop);
+  const blank = await page.evaluate(() => document.getElementById('canvas').toDataURL());
+  await page.setInputFiles('#picture', path.join(work, 'slow.png'));
+  await page.waitForFunction(() => !document.getElementById('loading').hidden);
+  await page.click('#cancel');
+  await settled(page);
+  assert.equal(await page.locator('#loading').isVisible(), false);
+  assert.equal(await page.locator('#message').innerText(), '');
+  assert.equal(await page.evaluate(() => document.getElementById('canvas').toDataURL()), blank);
+  await page.setInputFiles('#picture', path.join(work, 'slow.png'));
+  await page.waitForFunction(() => !document.getElementById('loading').hidden);
+  const started = Date.now();
+  await page.setInputFiles('#picture', path.join(work, 'photo.jpg'));  // another one instead
+  await page.waitForFunction(() => !document.getElementById('fit').disabled);
+  assert.ok(Date.now() - started < 5000);
+  assert.equal(await page.locator('#message').innerText(), '');
   await context.close();
 });

@@ -52,6 +52,14 @@ void TApplication::Dispatch(const std::function<void()>& handler) {
   }
 }
 
+void TApplication::Post(std::function<void()> handler) {
+  auto run = [this, handler = std::move(handler)] { Dispatch(handler); };
+  if (ui_)
+    ui_->Post(run);
+  else
+    run();
+}
+
 void TApplication::ShowException(const AnsiString& message) { UI().ShowErrorBox(Title, ErrorBoxText(message)); }
 
 AnsiString TApplication::TitleFromExeName(const std::string& exe_path) {

@@ -25,6 +25,8 @@ class TApplication {
 
   // Runs `handler`; whatever it throws ends in the error message box.
   void Dispatch(const std::function<void()>& handler);
+  // The same, once the events waiting now have been handled.
+  void Post(std::function<void()> handler);
   void ShowException(const AnsiString& message);
 
   // The default title: the program file's name without its folder, cut at

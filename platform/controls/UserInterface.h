@@ -35,4 +35,7 @@ class UserInterface {
     over(-1);
     return true;
   }
+  // Runs `call` once the events waiting now have been handled (the window
+  // shown and painted); without an event loop, at once.
+  virtual void Post(std::function<void()> call) { call(); }
 };

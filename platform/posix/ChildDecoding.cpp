@@ -63,7 +63,9 @@ class MemfdRasters final : public RasterMemory {
   std::uint8_t* Get(size_t bytes) override {
     Fd fd(::memfd_create("tessarine-raster", MFD_CLOEXEC));
     if (fd.get() < 0 || ::ftruncate(fd.get(), static_cast<off_t>(bytes)) != 0) return nullptr;
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
+    // Its pages all at once: a page fault for each of a large raster's 4 KB
+    // pages would cost more than decoding into them.
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd.get(), 0);
     if (p == MAP_FAILED) return nullptr;
     fds_[static_cast<std::uint8_t*>(p)] = fd.Release();
     return static_cast<std::uint8_t*>(p);
@@ -235,7 +237,7 @@ class ChildJob final : public DecodeJob {
     struct stat st;
     if (raster_.get() < 0 || ::fstat(raster_.get(), &st) != 0 || static_cast<size_t>(st.st_size) < bytes)
       throw DecodingEndedAbruptly();
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, raster_.get(), 0);
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, raster_.get(), 0);
     if (p == MAP_FAILED) throw DecodingTookTooMuchMemory();
     raster_.Reset();  // the mapping keeps the memory
     return TBitmap::Adopt(reply.width, reply.height, static_cast<std::uint8_t*>(p), ProgramRasters());

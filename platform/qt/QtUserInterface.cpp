@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
 
@@ -194,6 +195,8 @@ bool QtUserInterface::WaitFor(const std::function<bool(int milliseconds)>& over)
   if (hold.closing) QMetaObject::invokeMethod(hold.closing.data(), "close", Qt::QueuedConnection);
   return done;
 }
+
+void QtUserInterface::Post(std::function<void()> call) { QTimer::singleShot(0, qApp, std::move(call)); }
 
 void QtUserInterface::CloseForm(TForm& form) {
   if (auto it = windows_.find(&form); it != windows_.end()) it->second->close();

@@ -21,6 +21,7 @@ class QtUserInterface final : public UserInterface {
   void ShowModal(TForm& form) override;
   void SetBusy(bool busy) override;
   bool WaitFor(const std::function<bool(int milliseconds)>& over) override;
+  void Post(std::function<void()> call) override;
 
   // The window font's pixel height, for the windows opened later.
   void SetFontPixelHeight(int pixels) { font_pixel_height_ = pixels; }

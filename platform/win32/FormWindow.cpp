@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "platform/controls/CallbackPeer.h"
@@ -417,6 +418,18 @@ LRESULT FormWindow::OnFrame(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
     case WM_DPICHANGED:
       OnDpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
       return 0;
+    case Win32UserInterface::kPostedCall: {
+      std::unique_ptr<std::function<void()>> call(reinterpret_cast<std::function<void()>*>(lp));
+      (*call)();
+      return 0;
+    }
+    case WM_SETCURSOR:
+      // Busy: the wait cursor over every part of the window, controls too.
+      if (ui_.Busy() && LOWORD(lp) == HTCLIENT) {
+        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
+        return TRUE;
+      }
+      break;
     case WM_CLOSE:
       DestroyWindow(hwnd);
       return 0;

@@ -69,7 +69,52 @@ void Win32UserInterface::ShowErrorBox(const AnsiString& title, const AnsiString&
 }
 
 void Win32UserInterface::SetBusy(bool busy) {
+  busy_ = busy;
   SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(busy ? 32514 : 32512)));  // IDC_WAIT, IDC_ARROW
+}
+
+// The windows paint while the work goes on; the user's keys and clicks to
+// them are dropped, but for Esc, which abandons the work, and the close box
+// or Alt+F4, which abandon it and close the window afterwards.
+bool Win32UserInterface::WaitFor(const std::function<bool(int milliseconds)>& over) {
+  HWND closing = nullptr;
+  bool abandoned = false, done = false;
+  while (!abandoned && !(done = over(10))) {
+    MSG msg;
+    while (!abandoned && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(msg.wParam));  // for the loops outside this one
+        abandoned = true;
+        break;
+      }
+      const HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+      if (WindowOf(msg.hwnd)) {
+        const bool key = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST;
+        const bool mouse = msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST;
+        if ((msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4) ||
+            (msg.message == WM_NCLBUTTONDOWN && msg.wParam == HTCLOSE)) {
+          abandoned = true;
+          closing = root;
+          continue;
+        }
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) abandoned = true;
+        if (key || mouse) continue;
+      }
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  if (closing) PostMessageW(closing, WM_CLOSE, 0, 0);
+  return done;
+}
+
+void Win32UserInterface::Post(std::function<void()> call) {
+  if (windows_.empty()) return call();
+  auto* posted = new std::function<void()>(std::move(call));
+  if (!PostMessageW(windows_.begin()->second->Handle(), kPostedCall, 0, reinterpret_cast<LPARAM>(posted))) {
+    (*posted)();
+    delete posted;
+  }
 }
 
 void Win32UserInterface::CloseForm(TForm& form) {

@@ -20,6 +20,12 @@ class Win32UserInterface final : public UserInterface {
   void CloseForm(TForm& form) override;
   void ShowModal(TForm& form) override;
   void SetBusy(bool busy) override;
+  bool WaitFor(const std::function<bool(int milliseconds)>& over) override;
+  // To the first window, as a message it runs when it takes it.
+  void Post(std::function<void()> call) override;
+  static constexpr UINT kPostedCall = WM_APP + 1;
+  // Whether the busy cursor is to show over the program's windows.
+  bool Busy() const { return busy_; }
 
   // The window font's pixel height, for the windows opened later.
   void SetFontPixelHeight(int pixels) { font_pixel_height_ = pixels; }
@@ -43,4 +49,5 @@ class Win32UserInterface final : public UserInterface {
 
   std::map<TForm*, FormWindow*> windows_;
   int font_pixel_height_ = 12;
+  bool busy_ = false;
 };

@@ -2,7 +2,9 @@
 # The window on a real X server with a real window manager (Xvfb and
 # openbox), in the C.UTF-8 locale: a picture given on the command line, the
 # outer frame, the canvas menu and the settings window from the keyboard,
-# the focus chain, Return on a button, Japanese file dialogs, the exit.
+# the focus chain, Return on a button, Japanese file dialogs, the exit; a
+# picture whose decoding takes seconds, the window painting meanwhile, and
+# Esc abandoning it.
 # Every wait is for a condition, with a time limit, and every failure says
 # what was awaited and what was seen.
 #   tests/desktop/window_on_desktop.sh BUILD_DIR
@@ -147,4 +149,40 @@ wait_for 10 ended || fail "Return on the exit button did not end the program"
 wait "$app"
 status=$?
 [[ $status -eq 0 ]] || fail "the program ended with status $status"
+echo "Tab, Return and the dialogs work from the keyboard; the exit button ends the program"
+
+# A picture that takes its decoding child the whole of its CPU limit, given
+# on the command line: the window is painted while it loads, and Esc
+# abandons the load at once, the canvas blank and nothing said.
+"$(dirname "$exe")/tessarine_make_hostile" slow-png "$work/slow.png" || fail "could not make the slow picture"
+QT_QPA_PLATFORM=xcb "$exe" "$work/slow.png" 2>"$work/stderr" &
+app=$!
+pids+=($app)
+wait_for 30 window_shown || fail "with the slow picture: no window within 30 s"
+wid=$(find_window '^Tessarine Ver\.1\.00$')
+loading() { [[ -n $(pgrep -f -- "--tessarine-decode-child") ]]; }
+wait_for 10 loading || fail "no decoding child for the slow picture"
+# The buttons' column, painted: the button face and captions, not the black
+# of a window that does not paint.
+buttons() {
+  import -window "$wid" "$work/window.png" 2>/dev/null &&
+    convert "$work/window.png" -crop 121x190+368+0 -format '%[fx:mean]' info:
+}
+painted() { awk '{ exit !($1 > 0.6) }' <<<"$(buttons)"; }
+wait_for 3 painted || fail "the window is not painted while the picture loads (mean $(buttons))"
+loading || fail "the slow picture was done before the window was seen painting"
+wait_for 5 is_active || fail "the window is not active while the picture loads"
+started=$(date +%s%N)
+xdotool key Escape
+abandoned() { ! loading; }
+wait_for 2 abandoned || fail "Esc did not end the decoding child"
+echo "Esc abandoned the load in $((($(date +%s%N) - started) / 1000000)) ms"
+blank() { awk '{ exit !($1 > 0.98 && $2 > 0.98 && $3 > 0.98) }' <<<"$(canvas_colour)"; }
+wait_for 5 blank || fail "the canvas is not blank after the abandoned load (colour $(canvas_colour))"
+[[ -z $(find_window '^tessarine$') ]] || fail "a message box showed after Esc"
+before=$(canvas_colour)
+xdotool type --delay 80 A
+wait_for 5 stamped || fail "after the abandoned load, typing changed nothing"
+xdotool key --delay 80 Tab Tab Tab Return
+wait_for 10 ended || fail "Return on the exit button did not end the program"
 echo "ok"

@@ -152,6 +152,27 @@ both existing
 [[ $win_status -eq 1 && $lin_status -eq 1 && $win_message == "ファイル名を変更して保存してください" &&
   $win_message == "$lin_message" ]] && ok "existing folder: exit 1, \"$win_message\"" ||
   fail "existing folder: $win_status \"$win_message\", Linux $lin_status \"$lin_message\""
+# Crafted pictures: the same outcome on both, each within the bound (the
+# decoding child's limits under wine as on Linux; the slow PNG is ended by
+# its CPU limit).
+fixtures=$(dirname "$0")/../fixtures/hostile
+for file in "$fixtures"/*; do cp "$file" "$pictures/"; done
+"$lin/tessarine_make_hostile" slow-png "$pictures/slow.png"
+"$lin/tessarine_make_hostile" slow-jpeg "$pictures/slow.jpg"
+for file in png-2147483647x1.png png-100000000x1-rgba16.png png-1x130000000-interlaced.png \
+  webp-10900x10900-lossy-alpha.webp slow.png slow.jpg; do
+  started=$(date +%s%N)
+  both "hostile-$file" --picture "@$file"
+  took=$((($(date +%s%N) - started) / 1000000))
+  if [[ $win_status -eq $lin_status && $win_message == "$lin_message" ]] && ((took < 30000)); then
+    ok "$file: exit $win_status on both, \"${win_message:-loaded}\" (both exporters in $took ms)"
+  else
+    fail "$file: Windows $win_status \"$win_message\", Linux $lin_status \"$lin_message\", $took ms"
+  fi
+done
+grep -q "時間がかかりすぎます" <<<"$(cat "$work/win/hostile-slow.png.err")" ||
+  fail "the slow PNG was not ended by the decoding child's CPU limit under wine"
+
 mkdir -p "$work/win/reserved"
 for name in CON.htm NUL.htm 한글.htm 😀.htm; do
   set +e
