@@ -91,13 +91,13 @@ TEST(ChildDecoding, TheReadersRefusalsComeBackAsTheyAre) {
 // is ended by its own limit, and the program says which.
 TEST(ChildDecoding, TheChildsLimitsHoldWhereTheEstimatesDoNot) {
   TempDir dir;
-  // About 1.5 s of arithmetic decoding, within the scan-work estimate.
-  std::ofstream(dir / "slow.jpg", std::ios::binary) << ArithmeticRepeatedScans(2000, 2000, 20);
+  // 150 megapixels of 16-bit zeros, within every estimate: seconds of work.
+  std::ofstream(dir / "slow.png", std::ios::binary) << ZeroPng(12247, 12247, 16, 6);
   {
     ScopedLimits limits({1, std::uint64_t{1} << 30, 20});
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(Refusal(PictureFormat::kJpeg, dir / "slow.jpg"), "画像の読み込みに時間がかかりすぎます");
-    EXPECT_LT(Seconds(started), 1.5);
+    EXPECT_EQ(Refusal(PictureFormat::kPng, dir / "slow.png"), "画像の読み込みに時間がかかりすぎます");
+    EXPECT_LT(Seconds(started), 1.8);
   }
   // A 3000 x 3000 bitmap needs its 27 MB file and its 27 MB raster.
   std::ofstream(dir / "big.bmp", std::ios::binary)

@@ -7,7 +7,23 @@
 
 const $ = (id) => document.getElementById(id);
 const worker = new Worker('worker.js');
-const compiled = WebAssembly.compileStreaming(fetch('tessarine-core.wasm'));
+// The service worker keeps the site's files for use without the network. On
+// a first visit it fetches them for itself as it starts: the core is taken
+// from it then, not fetched twice (it is the largest file but the fonts).
+async function underServiceWorker() {
+  if (!('serviceWorker' in navigator)) return;
+  const controlled = new Promise((resolve) => {
+    if (navigator.serviceWorker.controller) resolve();
+    else navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true });
+  });
+  const registered = navigator.serviceWorker.register('sw.js').catch(() => null);
+  const ready = (async () => { if (await registered) await controlled; })();
+  await Promise.race([ready, new Promise((resolve) => setTimeout(resolve, 8000))]);
+}
+// The core, fetched and compiled once, for the session's worker and every
+// decoding worker.
+const compiled = underServiceWorker().then(() => WebAssembly.compileStreaming(fetch('tessarine-core.wasm')));
+compiled.then((module) => worker.postMessage({ type: 'module', module }));
 // A picture's decoding ends within this, whatever the file: twice the
 // desktop's limit, as WebAssembly decodes at about half the speed. (A page
 // that embeds the maker, or a test, may set another.)
@@ -234,4 +250,3 @@ $('share').addEventListener('click', () => {
   else send({ type: 'play', name: $('name').value, purpose: 'share' });
 });
 
-if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});

@@ -6,7 +6,9 @@
 'use strict';
 importScripts('tessarine-core.js');
 
-const compiled = WebAssembly.compileStreaming(fetch('tessarine-core.wasm'));
+// The module, compiled once by the page for every worker of the site.
+let giveModule;
+const compiled = new Promise((resolve) => { giveModule = resolve; });
 const fonts = [
   ['ＭＳ ゴシック', 'IPAGothic', 'fonts/ipag.ttf'],
   ['ＭＳ Ｐゴシック', 'IPAPGothic', 'fonts/ipagp.ttf'],
@@ -117,6 +119,10 @@ const ready = start();
 let queue = Promise.resolve();
 onmessage = (event) => {
   const request = event.data;
+  if (request.type === 'module') {
+    giveModule(request.module);
+    return;
+  }
   queue = queue.then(async () => {
     await ready;
     postMessage({ type: 'busy', value: true });
