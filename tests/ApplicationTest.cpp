@@ -73,10 +73,11 @@ TEST(Layout, DesignedAt96DpiAndScaledByTheTextHeightAt120) {
   }
   EXPECT_EQ(form.Width, 508);  // the window itself is not scaled
   EXPECT_EQ(form.Height, 398);
+  // The canvas is shown larger; its raster stays as designed.
   RecordingInterface ui;
   form.DoShow();
-  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 450);
-  EXPECT_EQ(form.Image1.Picture.Bitmap()->Height(), 450);
+  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 360);
+  EXPECT_EQ(form.Image1.Picture.Bitmap()->Height(), 360);
   SetScreenPixelsPerInch(96);
 }
 
@@ -90,8 +91,24 @@ TEST(Layout, TheDesignedOuterFrameHoldsWhateverFrameTheWindowManagerDraws) {
       {"no window manager", {0, 0, 0, 0}, Rect(195, 104, 703, 502)},
       {"openbox: borders, title bar, handle", {1, 1, 20, 5}, Rect(196, 124, 702, 497)},
       {"a title bar without side borders", {0, 0, 20, 0}, Rect(195, 124, 703, 502)},
+      {"Windows' classic frame", {4, 4, 23, 4}, Rect(199, 127, 699, 498)},
+      // Thicker than the design allows for: the client area still holds the
+      // controls (489 x 362), the outer frame grows.
+      {"Windows 10's frame", {8, 8, 31, 8}, Rect(203, 135, 203 + 492, 135 + 362)},
   };
   for (const Case& c : cases) EXPECT_EQ(form.ClientBounds(c.extents), c.client) << c.frame;
+  // At every resolution, with either frame, the controls fit.
+  for (int dpi : {96, 120, 144, 192}) {
+    TForm1 scaled(12 * dpi / 96);
+    int right = 0, bottom = 0;
+    for (TControl* c : scaled.Controls())
+      if (c->Parent == &scaled) right = std::max(right, c->Left + c->Width), bottom = std::max(bottom, c->Top + c->Height);
+    for (const FrameExtents& frame : {FrameExtents{4, 4, 23, 4}, FrameExtents{8, 8, 31, 8}, FrameExtents{12, 12, 45, 12}}) {
+      const TRect client = scaled.ClientBounds(frame);
+      EXPECT_GE(client.Width(), right) << dpi;
+      EXPECT_GE(client.Height(), bottom) << dpi;
+    }
+  }
 }
 
 TEST(SingleLine, PastedLinesKeepTheFirstLineAndDropControlCharacters) {

@@ -36,14 +36,16 @@ TEST(Canvas, CopyRectReadsWhiteOutsideTheSourceAndFillRectClips) {
   EXPECT_EQ(dst.Pixel(0, 3), clWhite);
 }
 
-TEST(Canvas, FontPixelHeightFollowsTheScreenResolution) {
+TEST(Canvas, FontPixelHeightIsTheRastersWhateverTheScreen) {
   TFont f;
   EXPECT_EQ(f.PixelHeight(), 12);  // 9 points at 96 dpi
   f.Size = 130;
   EXPECT_EQ(f.PixelHeight(), 173);
   SetScreenPixelsPerInch(120);
-  EXPECT_EQ(f.PixelHeight(), 217);
+  EXPECT_EQ(f.PixelHeight(), 173);
   SetScreenPixelsPerInch(96);
+  f.Height = -50;
+  EXPECT_EQ(f.PixelHeight(), 50);
 }
 
 TEST(Canvas, StampFontResolvesToIPAGothicWithA173PixelCell) {

@@ -292,32 +292,38 @@ TEST(Exporter, CommandLineWritesByteForByteWhatTheWindowWrites) {
   EXPECT_EQ(err, "ファイル名を変更して保存してください\n");
 }
 
-TEST(Exporter, AtTheLargerTextHeightTheGridFollowsTheControlAndTheTilesTheRaster) {
-  SetScreenPixelsPerInch(120);
-  {
+// A puzzle does not depend on the monitor: at 120 dots per inch the canvas
+// is shown 450 x 450, but its raster and its stamps are as designed, and the
+// files are those of 96 dots per inch; the grid shows over the larger view.
+TEST(Exporter, AtAnyScreenResolutionThePuzzleIsTheSame) {
+  TempDir dir;
+  auto export_at = [&](int dpi, const std::string& name, const PuzzleOptions& puzzle) {
+    SetScreenPixelsPerInch(dpi);
     RecordingInterface ui;
-    TempDir dir;
-    TForm1 form(15);  // 120 dots per inch: the canvas control is 450 x 450
+    TForm1 form(12 * dpi / 96);
+    form.Puzzle = puzzle;
     form.DoShow();
-    TCanvas& c = form.Image1.Canvas();
-    c.Brush.Color = RGBColor(0, 0, 255);
-    c.FillRect(Rect(360, 0, 450, 450));  // beyond the square the export cuts
-    ui.save_answers.push_back(dir / "big.htm");
+    form.Edit1.SetTextByUser(Ansi("春夏秋冬"));
+    ui.save_answers.push_back(dir / (name + ".htm"));
     form.Button1.Click();
-    ASSERT_TRUE(ui.boxes.empty()) << testing::PrintToString(ui.Shown());
-    EXPECT_EQ(form.CanvasWidth, 450);
-    EXPECT_EQ(form.CanvasHeight, 450);
-    ImageShown shown;  // the grid over the canvas, shown pixel for pixel
-    ASSERT_TRUE(shown.Make(form.Image1, 450, 450));
-    auto black = [&](int x, int y) { return shown.Pixels()[y * 450 + x] == 0xFF000000u; };
-    for (int at : {90, 180, 270}) {
-      EXPECT_TRUE(black(449, at)) << at;  // the lines run the control's width
-      EXPECT_TRUE(black(at, 449)) << at;
+    EXPECT_TRUE(ui.boxes.empty()) << testing::PrintToString(ui.Shown());
+    EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 360);
+    if (dpi == 120) {
+      EXPECT_EQ(form.Image1.Width, 450);
+      ImageShown shown;
+      EXPECT_TRUE(shown.Make(form.Image1, 450, 450));
+      auto black = [&](int x, int y) { return shown.Pixels()[y * 450 + x] == 0xFF000000u; };
+      EXPECT_TRUE(black(440, 113) && black(113, 440));  // raster row and column 90, shown at 113
     }
-    EXPECT_FALSE(black(100, 360));  // and there are three of each
-    EXPECT_FALSE(black(360, 100));
-    DecodedImage tile16 = DecodeFile(dir / "big/big16.jpg");  // 270..360: white, no blue
-    EXPECT_GT(tile16.Grey(88, 88), 245);
+    SetScreenPixelsPerInch(96);
+    return FolderContents(dir / name);
+  };
+  for (const PuzzleOptions& puzzle : {PuzzleOptions{}, PuzzleOptions{PageKind::kModern, 4, false}}) {
+    const std::string kind = puzzle.page == PageKind::kModern ? "modern" : "classic";
+    auto designed = export_at(96, kind + "96", puzzle), larger = export_at(120, kind + "120", puzzle);
+    ASSERT_EQ(designed.size(), larger.size());
+    for (const auto& [name, bytes] : designed) {
+      if (name.ends_with(".jpg")) EXPECT_EQ(larger[kind + "120" + name.substr(kind.size() + 2)], bytes) << name;
+    }
   }
-  SetScreenPixelsPerInch(96);
 }

@@ -15,6 +15,7 @@ TForm1::TForm1(int text_height) : TForm("Form1") {
   Image1.SetBounds(1, 1, 360, 360);
   Image1.Stretch = true;
   Image1.Cut = Rect(0, 0, 360, 360);
+  Image1.RasterWidth = Image1.RasterHeight = 360;  // at any screen resolution
   Image2.SetBounds(164, 232, 90, 90);
   Image2.Visible = false;
   Memo1.SetBounds(160, 72, 185, 89);

@@ -40,9 +40,14 @@ TControl* FirstFocus(TForm& form) {
   return first;
 }
 
-TRect TForm::ClientBounds(const FrameExtents& frame) const {
+TRect TForm::ClientBounds(const FrameExtents& frame) {
   auto scale = [this](int v) { return ScaledLength(v, scaled_text_height_); };
-  const int width = scale(Width - frame.left - frame.right), height = scale(Height - frame.top - frame.bottom);
+  int width = scale(Width - frame.left - frame.right), height = scale(Height - frame.top - frame.bottom);
+  for (TControl* c : Controls())
+    if (c->Parent == this) {
+      width = std::max(width, c->Left + c->Width);
+      height = std::max(height, c->Top + c->Height);
+    }
   return Rect(Left + frame.left, Top + frame.top, Left + frame.left + width, Top + frame.top + height);
 }
 

@@ -53,9 +53,10 @@ class TForm : public TControl {
   // Left, Top, Width and Height are the outer frame as designed; this is
   // the client area inside it when the frame has these extents. When the
   // controls were scaled for a larger window font, the client area grows by
-  // the same factor (at the designed size it stays exactly as designed), so
-  // that every control stays in sight.
-  TRect ClientBounds(const FrameExtents& frame) const;
+  // the same factor (at the designed size it stays exactly as designed), and
+  // it is never smaller than the controls reach, whatever the frame takes,
+  // so that every control stays in sight without scroll bars.
+  TRect ClientBounds(const FrameExtents& frame);
 
   // Runs the show event through the application's dispatcher.
   void DoShow();

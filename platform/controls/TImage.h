@@ -15,6 +15,11 @@ class TImage : public TControl {
 
   TPicture Picture;
   bool Stretch = false;
+  // The size a new raster is made at when the picture is empty; 0: the
+  // control's. A window scaled for the screen's resolution keeps its
+  // canvas's raster as designed and only shows it larger.
+  int RasterWidth = 0;
+  int RasterHeight = 0;
 
   // Marks over the picture where it is shown, in the picture's pixels. A
   // picture larger than `Cut` shows that part lit and the rest dimmed.

@@ -11,7 +11,8 @@
 int TFont::PixelHeight() const {
   if (Height < 0) return -Height;
   // Rounded as MulDiv rounds: half away from zero.
-  long long scaled = static_cast<long long>(Size) * ScreenPixelsPerInch();
+  constexpr long long kRasterPixelsPerInch = 96;
+  long long scaled = static_cast<long long>(Size) * kRasterPixelsPerInch;
   return static_cast<int>((scaled + (scaled >= 0 ? 36 : -36)) / 72);
 }
 

@@ -22,7 +22,9 @@ struct TFont {
   TColor Color = clWindowText;
   int Charset = SHIFTJIS_CHARSET;
 
-  // Character height in pixels: -Height, or Size at the screen's resolution.
+  // Character height in pixels: -Height, or Size at 96 dots per inch. A
+  // raster's text does not depend on the screen it is shown on, so a puzzle
+  // is the same whatever the monitor.
   int PixelHeight() const;
 };
 
