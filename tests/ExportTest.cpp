@@ -323,7 +323,8 @@ TEST(Exporter, AtAnyScreenResolutionThePuzzleIsTheSame) {
     auto designed = export_at(96, kind + "96", puzzle), larger = export_at(120, kind + "120", puzzle);
     ASSERT_EQ(designed.size(), larger.size());
     for (const auto& [name, bytes] : designed) {
-      if (name.ends_with(".jpg")) EXPECT_EQ(larger[kind + "120" + name.substr(kind.size() + 2)], bytes) << name;
+      if (!name.ends_with(".jpg")) continue;
+      EXPECT_EQ(larger[kind + "120" + name.substr(kind.size() + 2)], bytes) << name;
     }
   }
 }
