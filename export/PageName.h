@@ -12,8 +12,7 @@
 #include "platform/sysutils/Cp932.h"
 #include "platform/sysutils/PathPieces.h"
 
-// `name` is in the file system's encoding: code page 932 for Windows paths,
-// UTF-8 for POSIX ones.
+// `name` is code page 932 for PathStyle::Windows, UTF-8 for the others.
 AnsiString BaseNameForPage(std::string_view name, PathStyle style = kNativePathStyle);
 
 // The base name as one segment of a relative address, in ASCII: every byte

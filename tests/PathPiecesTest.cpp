@@ -39,6 +39,21 @@ TEST(ExportNames, WindowsRules) {
       PathStyle::Windows);
 }
 
+// Windows paths as the program holds them: UTF-8, any name Windows holds,
+// separated by backslash, slash or colon.
+TEST(ExportNames, WindowsUnicodeRules) {
+  ExpectNames(
+      {
+          {R"(C:\web\quiz.htm)", "quiz", R"(C:\web\quiz)", R"(C:\web\quiz\quiz)"},
+          {"C:\\web\\表.htm", "表", "C:\\web\\表", "C:\\web\\表\\表"},
+          {"C:\\春〜夏\\ソ.htm", "ソ", "C:\\春〜夏\\ソ", "C:\\春〜夏\\ソ\\ソ"},  // 〜 and ソ: no byte a backslash
+          {"C:/web/café.html", "café", "C:/web/café", "C:/web/café\\café"},
+          {"C:\\😀.htm", "😀", "C:\\😀", "C:\\😀\\😀"},
+          {"C:quiz.htm", "quiz", "C:quiz", "C:quiz\\quiz"},
+      },
+      PathStyle::WindowsUnicode);
+}
+
 TEST(ExportNames, PosixRules) {
   ExpectNames(
       {

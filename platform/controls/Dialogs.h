@@ -1,6 +1,6 @@
 #pragma once
 // The common file dialogs and the simple message dialog. File names are
-// paths in the file system's own encoding.
+// paths as the program holds them (UTF-8; PathPieces.h).
 #include <string>
 
 #include "platform/sysutils/Cp932.h"

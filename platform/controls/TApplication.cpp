@@ -65,7 +65,7 @@ void TApplication::ShowException(const AnsiString& message) { UI().ShowErrorBox(
 AnsiString TApplication::TitleFromExeName(const std::string& exe_path) {
   std::string name = ExtractFileName(exe_path);
   name = name.substr(0, name.find('.'));
-  AnsiString title = kNativePathStyle == PathStyle::Windows ? name : Utf8ToAnsi(name);
+  AnsiString title = Utf8ToAnsi(name);
   for (size_t i = 1; i < title.size(); ++i)
     if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');
   return title;

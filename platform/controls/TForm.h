@@ -44,7 +44,7 @@ class TForm : public TControl {
   bool CenterOnOwner = false;
   TModalResult ModalResult = mrNone;
   TNotifyEvent OnShow;
-  // Files dropped onto the window, as paths in the file system's encoding.
+  // Files dropped onto the window, as paths as the program holds them.
   std::function<void(const std::vector<std::string>&)> OnDropFiles;
 
   // The controls of the window, in creation order.

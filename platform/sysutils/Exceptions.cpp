@@ -16,10 +16,7 @@ AnsiString Because(FileError cause) {
 
 }  // namespace
 
-AnsiString PathForMessage(const std::string& path) {
-  if constexpr (kNativePathStyle == PathStyle::Windows) return path;
-  return Utf8ToAnsi(path);
-}
+AnsiString PathForMessage(const std::string& path) { return Utf8ToAnsi(path); }
 
 EInvalidGraphic EInvalidGraphic::InvalidBitmap() { return EInvalidGraphic(Ansi("ビットマップイメージが不正です")); }
 

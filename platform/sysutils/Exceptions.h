@@ -60,7 +60,7 @@ class EStreamError : public Exception {
 };
 
 // "ファイル %s を作成できません", with the cause in parentheses when known;
-// the path is given in the file system's encoding.
+// the path is given as the program holds it (UTF-8).
 class EFCreateError : public EStreamError {
  public:
   explicit EFCreateError(const std::string& path, FileError cause = FileError{});
@@ -90,5 +90,5 @@ class EWriteError : public EStreamError {
   EWriteError(const std::string& path, FileError cause);
 };
 
-// A path in the file system's encoding as message text.
+// A path as the program holds it (UTF-8) as message text.
 AnsiString PathForMessage(const std::string& path);

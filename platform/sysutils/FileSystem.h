@@ -1,7 +1,7 @@
 #pragma once
 // The file system as the program uses it: create one directory, create a
 // new file with its whole content, read a whole file, and take back what it
-// created. Paths are in the file system's own encoding. Each realisation
+// created. Paths are as the program holds them: UTF-8 (PathPieces.h). Each realisation
 // (POSIX, Windows, memory) lives in a file of its own; tests put a wrapper
 // in place (ScopedFileSystem) to make any call fail.
 #include <functional>

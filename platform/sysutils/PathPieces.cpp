@@ -16,9 +16,13 @@ size_t LastDelimiter(std::string_view path, std::string_view delimiters, PathSty
   return found;
 }
 
-std::string_view Separators(PathStyle style) { return style == PathStyle::Windows ? "\\:" : "/"; }
+std::string_view Separators(PathStyle style) {
+  return style == PathStyle::Windows ? "\\:" : style == PathStyle::WindowsUnicode ? "\\/:" : "/";
+}
 
-std::string_view ExtensionDelimiters(PathStyle style) { return style == PathStyle::Windows ? ".\\:" : "./"; }
+std::string_view ExtensionDelimiters(PathStyle style) {
+  return style == PathStyle::Windows ? ".\\:" : style == PathStyle::WindowsUnicode ? ".\\/:" : "./";
+}
 
 size_t ExtensionStart(std::string_view path, PathStyle style) {
   size_t i = LastDelimiter(path, ExtensionDelimiters(style), style);
@@ -28,7 +32,7 @@ size_t ExtensionStart(std::string_view path, PathStyle style) {
 
 }  // namespace
 
-char PathDelimiter(PathStyle style) { return style == PathStyle::Windows ? '\\' : '/'; }
+char PathDelimiter(PathStyle style) { return style == PathStyle::Posix ? '/' : '\\'; }
 
 std::string ExtractFileName(std::string_view path, PathStyle style) {
   size_t i = LastDelimiter(path, Separators(style), style);

@@ -1,14 +1,17 @@
 #pragma once
-// Pieces of a file path. Windows paths separate with backslash or colon and
-// are code page 932 bytes, so a trail byte equal to the backslash is skipped;
-// POSIX paths separate with slash and are taken as they are.
+// Pieces of a file path. Windows paths as the designed program held them
+// separate with backslash or colon and are code page 932 bytes, so a trail
+// byte equal to the backslash is skipped. Windows paths as this program
+// holds them are UTF-8, so that any name Windows holds can be held (wide
+// strings at the system's door); they separate with backslash, slash or
+// colon. POSIX paths separate with slash and are taken as they are.
 #include <string>
 #include <string_view>
 
-enum class PathStyle { Windows, Posix };
+enum class PathStyle { Windows, WindowsUnicode, Posix };
 
 #ifdef _WIN32
-inline constexpr PathStyle kNativePathStyle = PathStyle::Windows;
+inline constexpr PathStyle kNativePathStyle = PathStyle::WindowsUnicode;
 #else
 inline constexpr PathStyle kNativePathStyle = PathStyle::Posix;
 #endif

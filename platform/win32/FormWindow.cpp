@@ -396,7 +396,7 @@ LRESULT FormWindow::OnFrame(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
       for (UINT i = 0; i < count; ++i) {
         std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
         path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
-        paths.push_back(AnsiFromWide(path));
+        paths.push_back(Utf8FromWide(path));
       }
       DragFinish(drop);
       if (!paths.empty()) form_.DropFiles(paths);

@@ -35,7 +35,7 @@ int ScreenDpi() {
 std::string ProgramPath() {
   std::wstring path(32768, L'\0');
   path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-  return AnsiFromWide(path);
+  return Utf8FromWide(path);
 }
 
 }  // namespace

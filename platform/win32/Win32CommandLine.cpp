@@ -15,8 +15,8 @@ std::vector<std::string> ProgramArguments(int, char**) {
 }
 
 std::string PathFromUtf8(std::string_view utf8) {
-  std::string path = Utf8ToAnsi(utf8);
-  // A slash is no character of a Windows file name, nor a trail byte.
+  std::string path(utf8);
+  // A slash is no character of a Windows file name.
   for (char& c : path)
     if (c == '/') c = '\\';
   return path;

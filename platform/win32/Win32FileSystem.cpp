@@ -25,7 +25,7 @@ using Handle = std::unique_ptr<void, CloseHandleDeleter>;
 // AUX, NUL, COM1 to COM9, LPT1 to LPT9.
 bool IsDevicePath(const std::string& path) {
   if (path.rfind("\\\\.\\", 0) == 0) return true;
-  return IsWindowsDeviceName(ExtractFileName(path, PathStyle::Windows));
+  return IsWindowsDeviceName(ExtractFileName(path, PathStyle::WindowsUnicode));
 }
 
 // A handle of a file on a disk; a console, a pipe or another device is not.
@@ -53,13 +53,13 @@ class Win32FileSystem final : public FileSystem {
  public:
   FileError CreateDir(const std::string& path) override {
     if (path.empty() || IsDevicePath(path)) return FileError::kBadName;
-    return CreateDirectoryW(WideFromAnsi(path).c_str(), nullptr) ? FileError::kNone : Cause(GetLastError());
+    return CreateDirectoryW(WideFromUtf8(path).c_str(), nullptr) ? FileError::kNone : Cause(GetLastError());
   }
 
   void WriteNewFile(const std::string& path, std::string_view bytes) override {
     if (IsDevicePath(path)) throw EFCreateError(path, FileError::kBadName);
     // CREATE_NEW: whatever is there stays; a link is the name's own entry.
-    Handle h(CreateFileW(WideFromAnsi(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    Handle h(CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (h.get() == INVALID_HANDLE_VALUE) throw EFCreateError(path, Cause(GetLastError()));
     if (!IsDiskFile(h.get())) throw EFCreateError(path, FileError::kBadName);
@@ -79,20 +79,20 @@ class Win32FileSystem final : public FileSystem {
   }
 
   bool RemoveFile(const std::string& path) override {
-    return !IsDevicePath(path) && DeleteFileW(WideFromAnsi(path).c_str()) != 0;
+    return !IsDevicePath(path) && DeleteFileW(WideFromUtf8(path).c_str()) != 0;
   }
 
   bool RemoveDir(const std::string& path) override {
-    return !IsDevicePath(path) && RemoveDirectoryW(WideFromAnsi(path).c_str()) != 0;
+    return !IsDevicePath(path) && RemoveDirectoryW(WideFromUtf8(path).c_str()) != 0;
   }
 
   bool Exists(const std::string& path) override {
-    return !path.empty() && GetFileAttributesW(WideFromAnsi(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return !path.empty() && GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
   }
 
   size_t ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) override {
     if (IsDevicePath(path)) throw EFOpenError(path);
-    Handle h(CreateFileW(WideFromAnsi(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    Handle h(CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (h.get() == INVALID_HANDLE_VALUE || !IsDiskFile(h.get())) throw EFOpenError(path);
     LARGE_INTEGER size;

@@ -34,7 +34,7 @@ FormWindow* Win32UserInterface::WindowOf(HWND hwnd) const {
 // chosen file need not exist, and the last path chosen is shown again.
 bool Win32UserInterface::RunFileDialog(bool save, const AnsiString& filter, std::string& file_name) {
   std::vector<wchar_t> buffer(32768, L'\0');
-  const std::wstring last = WideFromAnsi(file_name);
+  const std::wstring last = WideFromUtf8(file_name);
   std::copy_n(last.begin(), std::min(last.size(), buffer.size() - 1), buffer.begin());
   const std::wstring filters = Filter(filter);
   OPENFILENAMEW ofn{};
@@ -47,7 +47,7 @@ bool Win32UserInterface::RunFileDialog(bool save, const AnsiString& filter, std:
   ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
   const BOOL chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
   if (!chosen) return false;
-  file_name = AnsiFromWide(buffer.data());
+  file_name = Utf8FromWide(buffer.data());
   return true;
 }
 

@@ -174,7 +174,7 @@ grep -q "時間がかかりすぎます" <<<"$(cat "$work/win/hostile-slow.png.e
   fail "the slow PNG was not ended by the decoding child's CPU limit under wine"
 
 mkdir -p "$work/win/reserved"
-for name in CON.htm NUL.htm 한글.htm 😀.htm; do
+for name in CON.htm NUL.htm COM1.htm LPT9.htm; do
   set +e
   wine "$win/tessarine-export.exe" "$(winpath "$work/win/reserved")\\$name" 2>"$work/win/reserved.err"
   status=$?
@@ -184,6 +184,26 @@ for name in CON.htm NUL.htm 한글.htm 😀.htm; do
     ok "$name: refused with the folder message, nothing written"
   else
     fail "$name: exit $status, \"$message\", written: $(ls -A "$work/win/reserved")"
+  fi
+done
+
+# Names outside code page 932, given on the command line: pictures load and
+# exports are written with the Linux exporter's files and bytes.
+for name in 春〜夏 café 𠮷野家 😀 한글; do
+  cp "$pictures/photo.png" "$pictures/$name.png"
+  rm -rf "$work/win/unicode" "$work/lin/unicode"
+  mkdir -p "$work/win/unicode" "$work/lin/unicode"
+  set +e
+  wine "$win/tessarine-export.exe" --picture "$(winpath "$pictures/$name.png")" \
+    "$(winpath "$work/win/unicode")\\$name.htm" 2>"$work/win/unicode.err"
+  win_status=$?
+  "$lin/tessarine-export" --picture "$pictures/$name.png" "$work/lin/unicode/$name.htm" 2>/dev/null
+  lin_status=$?
+  set -e
+  if [[ $win_status -eq 0 && $lin_status -eq 0 ]] && diff -r "$work/win/unicode" "$work/lin/unicode" >/dev/null; then
+    ok "$name.png and $name.htm: the Linux exporter's files and bytes ($(ls "$work/win/unicode/$name" | wc -l) files)"
+  else
+    fail "$name: exit $win_status, \"$(head -n 1 "$work/win/unicode.err" | tr -d '\r')\"; $(diff -rq "$work/win/unicode" "$work/lin/unicode" 2>&1 | head -n 2)"
   fi
 done
 set +e
