@@ -307,7 +307,7 @@ TEST(ModernExport, TheSettingsWindowChoosesThePuzzleAndRemembersIt) {
   {
     TForm1 form;
     form.DoShow();
-    EXPECT_EQ(AnsiToUtf8(form.MenuSettings.Caption), "パズルの設定…");
+    EXPECT_EQ(AnsiToUtf8(form.MenuSettings.Caption), "パズルの設定(&S)…");
     PuzzleOptions shown{PageKind::kModern, 0, true};
     bool grid_enabled = true;
     ui.on_modal = [&](TForm& window) {  // looks, then cancels with the close box

@@ -52,10 +52,11 @@ TForm1::TForm1(int text_height) : TForm("Form1") {
   Label2.WordWrap = true;
   Label2.Visible = false;
 
-  MenuFit.Caption = Ansi("画像を枠に合わせる");
+  // With access keys, as Windows menus have them.
+  MenuFit.Caption = Ansi("画像を枠に合わせる(&F)");
   MenuFit.Enabled = false;  // until a picture is loaded
   MenuFit.OnClick = [this] { MenuFitClick(); };
-  MenuSettings.Caption = Ansi("パズルの設定…");
+  MenuSettings.Caption = Ansi("パズルの設定(&S)…");
   MenuSettings.OnClick = [this] { MenuSettingsClick(); };
   PopupMenu1.Items = {&MenuFit, &MenuSettings};
   Image1.PopupMenu = &PopupMenu1;

@@ -34,6 +34,12 @@ bool IsButton(HWND hwnd) {
   return lstrcmpiW(name, L"Button") == 0 && (GetWindowLongW(hwnd, GWL_STYLE) & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
 }
 
+bool IsComboBox(HWND hwnd) {
+  wchar_t name[16] = {};
+  GetClassNameW(hwnd, name, 16);
+  return lstrcmpiW(name, L"ComboBox") == 0;
+}
+
 // Typed or pasted text as the field holds it (SingleLineText.h), and what
 // code page 932 cannot hold as "?".
 AnsiString SingleLine(const std::wstring& before, const std::wstring& typed) {
@@ -143,11 +149,22 @@ HWND FormWindow::WidgetFor(const TControl& control) const {
   return it == windows_.end() ? nullptr : it->second;
 }
 
+bool FormWindow::StartsGroup(const TControl& control) {
+  const TControl* previous = nullptr;
+  for (TControl* c : form_.Controls()) {
+    if (c == &control) break;
+    if (c->Parent == control.Parent && c->TabStop) previous = c;
+  }
+  const bool radio = dynamic_cast<const TRadioButton*>(&control) != nullptr;
+  const bool after_radio = previous && dynamic_cast<const TRadioButton*>(previous) != nullptr;
+  return control.TabStop && radio != after_radio;
+}
+
 HWND FormWindow::CreateControl(TControl& control, HWND parent, int id) {
   auto peer = std::make_unique<CallbackPeer>();
   HWND hwnd = nullptr;
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  DWORD style = WS_CHILD | (control.TabStop ? WS_TABSTOP : 0);
+  DWORD style = WS_CHILD | (control.TabStop ? WS_TABSTOP : 0) | (StartsGroup(control) ? WS_GROUP : 0);
   auto create = [&](const wchar_t* window_class, const AnsiString& text, DWORD extra, DWORD ex_style = 0) {
     return CreateWindowExW(ex_style, window_class, WideFromAnsi(text).c_str(), style | extra, control.Left,
                            control.Top, control.Width, control.Height, parent, reinterpret_cast<HMENU>(INT_PTR{id}),
@@ -183,7 +200,9 @@ HWND FormWindow::CreateControl(TControl& control, HWND parent, int id) {
   } else if (auto* check = dynamic_cast<TCheckBox*>(&control)) {
     hwnd = create_checkable(*check, BS_CHECKBOX);
   } else if (auto* radio = dynamic_cast<TRadioButton*>(&control)) {
-    hwnd = create_checkable(*radio, BS_RADIOBUTTON);
+    // Automatic, and the first of its group marked: the arrow keys move
+    // within the group and choose as they move, as Windows has it.
+    hwnd = create_checkable(*radio, BS_AUTORADIOBUTTON);
   } else if (auto* combo = dynamic_cast<TComboBox*>(&control)) {
     hwnd = CreateWindowExW(0, L"COMBOBOX", L"", style | CBS_DROPDOWNLIST | WS_VSCROLL, control.Left, control.Top,
                            control.Width, control.Height * 8, parent, reinterpret_cast<HMENU>(INT_PTR{id}), instance,
@@ -228,6 +247,8 @@ bool FormWindow::HandleKey(const MSG& msg) {
   if (msg.message == WM_CHAR) return true;  // the key itself was used below
   if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
   HWND focus = GetFocus();
+  // An open drop-down list takes Return and Esc for itself: they close it.
+  if (focus && SendMessageW(focus, CB_GETDROPPEDSTATE, 0, 0) && IsComboBox(focus)) return false;
   if (enter && focus && IsButton(focus) && GetAncestor(focus, GA_ROOT) == frame_) {
     SendMessageW(focus, BM_CLICK, 0, 0);
     return true;

@@ -352,11 +352,11 @@ TEST_F(WindowTest, TheCanvasMenuFitsThePictureToTheFrame) {
     return shown;
   };
   // On the blank canvas there is nothing to fit.
-  EXPECT_EQ(entries(), (QStringList{"画像を枠に合わせる (disabled)", "パズルの設定…"}));
+  EXPECT_EQ(entries(), (QStringList{"画像を枠に合わせる(&F) (disabled)", "パズルの設定(&S)…"}));
   TempDir dir;
   std::ofstream(dir / "wide.bmp", std::ios::binary) << MakeBmp({40, 720, 480, 24, 0, {}, {}, std::string(720 * 480 * 3, '\x40')});
   form.LoadPictureFile(dir / "wide.bmp");
-  EXPECT_EQ(entries(), (QStringList{"画像を枠に合わせる", "パズルの設定…"}));
+  EXPECT_EQ(entries(), (QStringList{"画像を枠に合わせる(&F)", "パズルの設定(&S)…"}));
   QTimer::singleShot(50, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!menu) return;
@@ -422,7 +422,7 @@ TEST_F(WindowTest, TheSettingsWindowOpensFromTheCanvasMenuAndItsChoiceIsKept) {
   QWidget* canvas = window->WidgetFor(form.Image1);
   QContextMenuEvent right_click(QContextMenuEvent::Keyboard, QPoint(10, 10), canvas->mapToGlobal(QPoint(10, 10)));
   QApplication::sendEvent(canvas, &right_click);
-  EXPECT_EQ(entries, (QStringList{"画像を枠に合わせる", "パズルの設定…"}));
+  EXPECT_EQ(entries, (QStringList{"画像を枠に合わせる(&F)", "パズルの設定(&S)…"}));
   EXPECT_EQ(title, "パズルの設定");
   EXPECT_FALSE(grid_was_enabled);
   EXPECT_EQ(form.Puzzle, (PuzzleOptions{PageKind::kModern, 3, true}));

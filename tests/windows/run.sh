@@ -261,6 +261,37 @@ else
       wait_for 5 sh -c "! xdotool search --name '^名前を付けて保存$'"
       sleep 1
       focus "$wid" window
+      # The settings window from the keyboard: Shift+F10 on 分　割　保　存, the
+      # menu's access key S; Down chooses the modern page as it moves; in
+      # the open マス目 list, Esc and Return close the list only.
+      xdotool key shift+F10
+      sleep 0.5
+      xdotool key s
+      if wait_for 10 xdotool search --onlyvisible --name '^パズルの設定$'; then
+        settings=$(xdotool search --onlyvisible --name '^パズルの設定$' | head -n 1)
+        focus "$settings" "settings window"
+        xdotool key --delay 300 Down Tab alt+Down Down Escape
+        sleep 0.5
+        xdotool search --onlyvisible --name '^パズルの設定$' >/dev/null ||
+          fail "Esc in the open drop-down closed the settings window"
+        xdotool key --delay 300 alt+Down Down Return
+        sleep 0.5
+        xdotool search --onlyvisible --name '^パズルの設定$' >/dev/null ||
+          fail "Return in the open drop-down closed the settings window"
+        xdotool key Return
+        wait_for 10 sh -c "! xdotool search --onlyvisible --name '^パズルの設定$'" ||
+          fail "Return on OK did not close the settings window"
+        page=$(wine reg query 'HKCU\Software\Tessarine' /v puzzle/page 2>/dev/null | tr -d '\r' | awk '/puzzle/ {print $3}')
+        grid=$(wine reg query 'HKCU\Software\Tessarine' /v puzzle/grid 2>/dev/null | tr -d '\r' | awk '/puzzle/ {print $3}')
+        # (Esc in the list keeps its highlighted choice under wine, where
+        # Windows goes back to the one before: 6 here, 5 there.)
+        [[ $page == modern && ($grid == 5 || $grid == 6) ]] &&
+          ok "settings from the keyboard: Down chose the modern page; Esc and Return closed the open list only (grid $grid)" ||
+          fail "settings from the keyboard gave page \"$page\", grid \"$grid\" (expected modern, 5 or 6)"
+        focus "$wid" window
+      else
+        fail "Shift+F10 and S opened no settings window"
+      fi
       # From 分　割　保　存, two Tabs to 終　　了, Return.
       xdotool key --delay 300 Tab Tab Return
       wait_for 10 test -s "$work/window-status" || fail "終　　了 did not end the program"
