@@ -1,7 +1,9 @@
 ; The Windows installer: for the current user, without administrator rights,
 ; into %LOCALAPPDATA%\Programs\Tessarine, with a Start-menu entry and an
-; uninstaller registered with Windows that removes every file it installed.
-; /S installs and uninstalls silently.
+; uninstaller registered with Windows that removes every file it installed;
+; "Open with" entries for the pictures Tessarine reads, for the current user,
+; without taking over what opens them by default. /S installs and uninstalls
+; silently.
 ;   makensis -DVERSION=1.0.0 -DSTAGE=<folder with the files> -DOUTFILE=<setup.exe> tessarine.nsi
 ; A 64-bit installer for a 64-bit program (and wine64 runs it in the tests).
 Target amd64-unicode
@@ -12,6 +14,16 @@ OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Tessarine"
 InstallDirRegKey HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tessarine" "InstallLocation"
 BrandingText "Tessarine ${VERSION}"
+
+; The setup program's own version information.
+VIProductVersion "${VERSION}.0"
+VIFileVersion "${VERSION}.0"
+VIAddVersionKey /LANG=0 "ProductName" "Tessarine"
+VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "FileDescription" "Tessarine setup"
+VIAddVersionKey /LANG=0 "CompanyName" "The Tessarine authors"
+VIAddVersionKey /LANG=0 "LegalCopyright" "MIT License"
 
 !include "MUI2.nsh"
 !define MUI_ICON "${STAGE}\..\..\..\build\icons\tessarine.ico"
@@ -26,6 +38,20 @@ BrandingText "Tessarine ${VERSION}"
 !insertmacro MUI_LANGUAGE "English"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tessarine"
+!define PROGID "Tessarine.Picture"
+!include "FileFunc.nsh"
+
+; "Open with" for one extension: the program's kind of file among those
+; offered for it; what opens it by default stays.
+!macro OpenWith EXT
+  WriteRegStr HKCU "Software\Classes\${EXT}\OpenWithProgids" "${PROGID}" ""
+  WriteRegStr HKCU "Software\Classes\Applications\tessarine.exe\SupportedTypes" "${EXT}" ""
+!macroend
+!macro NoLongerOpenWith EXT
+  DeleteRegValue HKCU "Software\Classes\${EXT}\OpenWithProgids" "${PROGID}"
+  DeleteRegKey /ifempty HKCU "Software\Classes\${EXT}\OpenWithProgids"
+  DeleteRegKey /ifempty HKCU "Software\Classes\${EXT}"
+!macroend
 
 Section "Tessarine"
   SetShellVarContext current
@@ -45,6 +71,21 @@ Section "Tessarine"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  IntFmt $0 "0x%08X" $0
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" "$0"
+
+  WriteRegStr HKCU "Software\Classes\${PROGID}" "" "Tessarine"
+  WriteRegStr HKCU "Software\Classes\${PROGID}\DefaultIcon" "" "$INSTDIR\tessarine.exe,0"
+  WriteRegStr HKCU "Software\Classes\${PROGID}\shell\open\command" "" '"$INSTDIR\tessarine.exe" "%1"'
+  WriteRegStr HKCU "Software\Classes\Applications\tessarine.exe" "FriendlyAppName" "Tessarine"
+  WriteRegStr HKCU "Software\Classes\Applications\tessarine.exe\shell\open\command" "" '"$INSTDIR\tessarine.exe" "%1"'
+  !insertmacro OpenWith ".jpg"
+  !insertmacro OpenWith ".jpeg"
+  !insertmacro OpenWith ".png"
+  !insertmacro OpenWith ".webp"
+  !insertmacro OpenWith ".bmp"
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'  ; SHCNE_ASSOCCHANGED
 SectionEnd
 
 Section "Uninstall"
@@ -58,4 +99,12 @@ Section "Uninstall"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   DeleteRegKey HKCU "Software\Tessarine"
+  !insertmacro NoLongerOpenWith ".jpg"
+  !insertmacro NoLongerOpenWith ".jpeg"
+  !insertmacro NoLongerOpenWith ".png"
+  !insertmacro NoLongerOpenWith ".webp"
+  !insertmacro NoLongerOpenWith ".bmp"
+  DeleteRegKey HKCU "Software\Classes\${PROGID}"
+  DeleteRegKey HKCU "Software\Classes\Applications\tessarine.exe"
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd

@@ -46,7 +46,11 @@ mkdir -p "$work/locale"
 localedef -i ja_JP -f UTF-8 "$work/locale/ja_JP.UTF-8" 2>/dev/null || true
 export LOCPATH=$work/locale
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 2>/dev/null  # (bash itself cannot see the new locale)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+# Wine's menu builder off, and a home of the run's own: nothing of wine's
+# menus and icons goes into the user's home.
+export HOME=$work/home
+mkdir -p "$HOME"
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win64
 mkdir -p "$WINEPREFIX"
 wineserver -p  # one server for every run below: a cold start of wine costs seconds
 wineboot -i >/dev/null 2>&1
@@ -319,6 +323,20 @@ expected="LICENSE.txt README.txt tessarine-export.exe tessarine.exe uninstall.ex
 [[ -f $shortcut ]] && ok "the Start-menu entry is there" || fail "no Start-menu entry at $shortcut"
 wine reg query "$key" /v QuietUninstallString 2>/dev/null | grep -q 'uninstall.exe" /S' &&
   ok "the uninstaller is registered with Windows" || fail "no uninstaller registered under $key"
+size=$(wine reg query "$key" /v EstimatedSize 2>/dev/null | tr -d '\r' | awk '/EstimatedSize/ {print $3}')
+[[ -n $size ]] && (( size > 1000 )) && ok "its estimated size: $((size)) KB" || fail "no EstimatedSize under $key (\"$size\")"
+open_with=0
+for ext in .jpg .jpeg .png .webp .bmp; do
+  wine reg query "HKCU\\Software\\Classes\\$ext\\OpenWithProgids" /v Tessarine.Picture >/dev/null 2>&1 &&
+    wine reg query 'HKCU\Software\Classes\Applications\tessarine.exe\SupportedTypes' /v "$ext" >/dev/null 2>&1 &&
+    open_with=$((open_with + 1))
+done
+command=$(wine reg query 'HKCU\Software\Classes\Tessarine.Picture\shell\open\command' /ve 2>/dev/null | tr -d '\r')
+[[ $open_with -eq 5 && $command == *'tessarine.exe" "%1"'* ]] &&
+  ok "\"Open with\" Tessarine for .jpg .jpeg .png .webp .bmp, for the user" ||
+  fail "\"Open with\" registered for $open_with of 5 extensions; command: $command"
+wine reg query 'HKCU\Software\Classes\.jpg' /ve 2>/dev/null | tr -d '\r' | grep -q Tessarine &&
+  fail "the installer took over what opens .jpg files"
 wine "$installed/tessarine-export.exe" --help 2>/dev/null | grep -q '^usage: tessarine-export' &&
   ok "the installed exporter runs" || fail "the installed exporter does not run"
 wine "$installed/uninstall.exe" /S 2>/dev/null
@@ -327,6 +345,23 @@ wait_for 30 sh -c "! [ -e '$installed' ]" && ok "the uninstaller removed every f
   fail "left after uninstalling: $(ls "$installed" 2>/dev/null | tr '\n' ' ')"
 [[ ! -e $shortcut ]] || fail "the Start-menu entry stayed"
 wine reg query "$key" >/dev/null 2>&1 && fail "the uninstaller's registration stayed" || true
+wine reg query 'HKCU\Software\Classes\Tessarine.Picture' >/dev/null 2>&1 && fail "the \"Open with\" entries stayed"
+wine reg query 'HKCU\Software\Classes\.png\OpenWithProgids' /v Tessarine.Picture >/dev/null 2>&1 &&
+  fail "the .png \"Open with\" entry stayed"
+
+# ---- The programs' resources ------------------------------------------------
+for exe in tessarine.exe tessarine-export.exe "$(basename "$setup")"; do
+  version=$(strings -el "$win/$exe" | grep -A1 -x ProductVersion | tail -n 1)
+  [[ $version == "$(cat "$(dirname "$0")/../../debian/changelog" | head -n 1 | sed 's/.*(\(.*\)).*/\1/' | cut -d- -f1)" ]] &&
+    ok "$exe carries its version information ($version)" || fail "$exe: no version information ($version)"
+done
+for exe in tessarine.exe tessarine-export.exe; do
+  grep -qa '<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true</longPathAware>' "$win/$exe" &&
+    ok "$exe's manifest declares long paths" || fail "$exe: no manifest declaring long paths"
+done
+[[ -z $(find "$HOME" -path '*applications/wine*' -o -path '*icons/hicolor/*' 2>/dev/null | head -n 1) ]] &&
+  ok "nothing of wine's menus or icons in the home folder" ||
+  fail "wine's menu builder wrote: $(find "$HOME" -path '*applications/wine*' | head -n 3)"
 
 if ((failures)); then
   echo "$failures Windows check(s) failed" >&2
