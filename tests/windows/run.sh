@@ -309,6 +309,63 @@ else
   fi
 fi
 
+# ---- The window at other resolutions and frames ---------------------------
+# The screen's resolution and the frames' metrics, as the registry keeps them.
+display() {
+  python3 - "$work/dpi.reg" "$1" "$2" <<'EOF'
+import sys
+text = f'''Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\\Control Panel\\Desktop]
+"LogPixels"=dword:{int(sys.argv[2]):08x}
+
+[-HKEY_CURRENT_USER\\Control Panel\\Desktop\\WindowMetrics]
+
+[HKEY_CURRENT_USER\\Control Panel\\Desktop\\WindowMetrics]
+{sys.argv[3]}
+'''
+with open(sys.argv[1], 'wb') as f:
+    f.write('\ufeff'.encode('utf-16-le') + text.replace('\n', '\r\n').encode('utf-16-le'))
+EOF
+  wine regedit /S "$(winepath -w "$work/dpi.reg")" 2>/dev/null
+}
+# At 120 and 144 dpi, with wine's own frames and with frames as thick as
+# Windows 10's (padded border 4, caption 22): the client area holds every
+# control (their extent scaled with the window font), so no scroll bar.
+for dpi in 120 144; do
+  for frame in wine thick; do
+    if [[ $frame == thick ]]; then
+      metrics='"BorderWidth"="-15"
+"PaddedBorderWidth"="-60"
+"CaptionHeight"="-330"'
+    else
+      metrics=''
+    fi
+    display "$dpi" "$metrics"
+    wineserver -k 2>/dev/null
+    wineserver -p
+    ( wine "$win/tessarine.exe" >/dev/null 2>&1 ) &
+    shown=""
+    wait_for 30 xdotool search --name '^Tessarine Ver\.1\.00$' && shown=$(xdotool search --name '^Tessarine Ver\.1\.00$' | head -n 1)
+    if [[ -z $shown ]]; then
+      fail "$dpi dpi, $frame frames: no window"
+      continue
+    fi
+    sleep 1
+    read -r _ _ width height <<<"$(xwininfo -id "$shown" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}')"
+    # The controls reach 489 x 362 at 96 dpi, scaled by the text height.
+    need_w=$(( (489 * dpi + 48) / 96 )) need_h=$(( (362 * dpi + 48) / 96 ))
+    if (( width >= need_w - 3 && height >= need_h - 3 )); then
+      ok "$dpi dpi, $frame frames: client area $width x $height holds the controls ($need_w x $need_h)"
+    else
+      fail "$dpi dpi, $frame frames: client area $width x $height, the controls need $need_w x $need_h"
+    fi
+    wineserver -k 2>/dev/null
+    wineserver -p
+  done
+done
+display 96 ""
+
 # ---- The installer ---------------------------------------------------------
 setup=$(ls "$win"/tessarine-*-setup.exe | head -n 1)
 wine "$setup" /S 2>/dev/null
