@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "export/ModernPage.h"
-#include "export/PuzzlePage.h"
+#include "export/ClassicPage.h"
 #include "platform/graphics/DrawLarger.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/UserInterface.h"
@@ -94,7 +94,7 @@ void BM_Floor(benchmark::State& state) {
       std::copy_n(canvas.ScanLine(90 * (t / 4) + y) + 90 * (t % 4) * 3, 270, tiles[t].data() + y * 270);
   }
   std::string page;
-  for (const AnsiString& line : PuzzlePageLines("q")) page += line + "\r\n";
+  for (const AnsiString& line : ClassicPageLines("q")) page += line + "\r\n";
   const fs::path dir = Scratch();
   int n = 0;
   for (auto _ : state) {

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "bench/Measure.h"
-#include "platform/graphics/JpegCodec.h"
-#include "platform/graphics/PictureFormats.h"
+#include "platform/graphics/formats/JpegCodec.h"
+#include "platform/graphics/formats/PictureFormats.h"
 #include "platform/graphics/TPicture.h"
 #include "platform/sysutils/FileSystem.h"
 #include "tests/PictureFiles.h"

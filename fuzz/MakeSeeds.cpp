@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/graphics/JpegCodec.h"
+#include "platform/graphics/formats/JpegCodec.h"
 #include "tests/PictureFiles.h"
 
 namespace {

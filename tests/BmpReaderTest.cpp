@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/graphics/BmpReader.h"
+#include "platform/graphics/formats/BmpReader.h"
 #include "platform/sysutils/Exceptions.h"
 #include "tests/PictureFiles.h"
 #include "tests/TestSupport.h"

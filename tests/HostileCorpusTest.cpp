@@ -8,9 +8,9 @@
 
 #include <functional>
 
-#include "platform/graphics/BmpReader.h"
+#include "platform/graphics/formats/BmpReader.h"
 
-#include "platform/graphics/PictureFormats.h"
+#include "platform/graphics/formats/PictureFormats.h"
 #include "platform/sysutils/Exceptions.h"
 #include "tests/HostileFiles.h"
 #include "tests/TestSupport.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <jerror.h>
 
-#include "platform/graphics/JpegCodec.h"
+#include "platform/graphics/formats/JpegCodec.h"
 #include "platform/sysutils/Exceptions.h"
 #include "tests/HostileFiles.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/graphics/ExifOrientation.h"
-#include "platform/graphics/PictureFormats.h"
+#include "platform/graphics/formats/ExifOrientation.h"
+#include "platform/graphics/formats/PictureFormats.h"
 #include "platform/graphics/Resample.h"
 #include "platform/sysutils/Exceptions.h"
 #include "tests/HostileFiles.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/graphics/JpegCodec.h"
+#include "platform/graphics/formats/JpegCodec.h"
 #include "platform/graphics/TBitmap.h"
 #include "tests/JpegDecode.h"
 #include "tests/JpegStream.h"

@@ -3,9 +3,10 @@
 // event. Nothing here knows how the window is shown.
 #include "export/PuzzleOptions.h"
 #include "platform/controls/Dialogs.h"
-#include "platform/controls/TControl.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/controls/TForm.h"
 #include "platform/controls/TImage.h"
+#include "platform/controls/TMenu.h"
 #include "platform/controls/TMemo.h"
 
 class TForm1 : public TForm {

@@ -5,6 +5,7 @@
 // canvas menu; OK keeps the choice, Cancel or the close box drops it.
 #include "export/PuzzleOptions.h"
 #include "platform/controls/Choices.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/controls/TForm.h"
 
 class TForm2 : public TForm {

@@ -19,7 +19,7 @@ void TRadioButton::SetChecked(bool checked) {
   checked_ = checked;
   if (Peer) Peer->StateChanged();
   if (!checked) return;
-  if (TForm* form = Form())
+  if (TForm* form = FormOf(*this))
     for (TControl* c : form->Controls())
       if (auto* other = dynamic_cast<TRadioButton*>(c); other && other != this && other->Parent == Parent)
         other->SetChecked(false);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/controls/Choices.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/UserInterface.h"
 #include "platform/graphics/FontEngine.h"
@@ -26,18 +25,10 @@ int ScaledLength(int length, int text_height) { return static_cast<int>(std::lro
 
 }  // namespace
 
-TControl* FirstFocus(TForm& form) {
-  std::vector<TControl*> order;
-  for (TControl* c : form.Controls())
-    if (c->TabStop && c->Visible && c->Enabled) order.push_back(c);
-  if (order.empty()) return nullptr;
-  TControl* first = *std::min_element(order.begin(), order.end(),
-                                      [](TControl* a, TControl* b) { return a->TabOrder < b->TabOrder; });
-  if (auto* radio = dynamic_cast<TRadioButton*>(first); radio && !radio->Checked())
-    for (TControl* c : order)
-      if (auto* other = dynamic_cast<TRadioButton*>(c); other && other->Parent == radio->Parent && other->Checked())
-        return other;
-  return first;
+TForm* FormOf(TControl& control) {
+  for (TControl* c = &control; c; c = c->Parent)
+    if (auto* form = dynamic_cast<TForm*>(c)) return form;
+  return nullptr;
 }
 
 TRect TForm::ClientBounds(const FrameExtents& frame) {

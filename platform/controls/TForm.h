@@ -14,10 +14,6 @@ struct TFormFont {
   int Charset = 128;
 };
 
-// The control that takes the focus when `form` opens: the first in tab
-// order that can take it; of a group of radio buttons, the checked one, so
-// that Space does not change the choice unasked.
-TControl* FirstFocus(TForm& form);
 
 // The window font's pixel height scaled from 96 dots per inch to `dpi`.
 int ScaledFontPixelHeight(const TFormFont& font, int dpi);
@@ -32,6 +28,10 @@ struct FrameExtents {
   int bottom = 0;
   friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
 };
+
+// The window a control lies in.
+class TForm;
+TForm* FormOf(TControl& control);
 
 class TForm : public TControl {
  public:

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/graphics/PictureFormats.h"
+#include "platform/graphics/formats/PictureFormats.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/sysutils/Cp932.h"
 #include "platform/sysutils/Exceptions.h"

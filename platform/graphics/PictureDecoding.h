@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/graphics/LoadLimits.h"
-#include "platform/graphics/PictureFormats.h"
+#include "platform/graphics/formats/PictureFormats.h"
 #include "platform/graphics/TBitmap.h"
 
 // Decoding under way.

@@ -1,7 +1,7 @@
 #include "platform/graphics/TPicture.h"
 
 #include "platform/graphics/PictureDecoding.h"
-#include "platform/graphics/PictureFormats.h"
+#include "platform/graphics/formats/PictureFormats.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/FileSystem.h"

@@ -25,9 +25,12 @@
 
 #include "platform/controls/CallbackPeer.h"
 #include "platform/controls/Choices.h"
+#include "platform/controls/FormRules.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/controls/SingleLineText.h"
 #include "platform/controls/TForm.h"
 #include "platform/controls/TImage.h"
+#include "platform/controls/TMenu.h"
 #include "platform/controls/TMemo.h"
 #include "platform/graphics/FontEngine.h"
 #include "platform/qt/ImageView.h"
@@ -191,9 +194,10 @@ FormWindow::FormWindow(TForm& form, QtUserInterface& ui, int font_pixel_height, 
   setAcceptDrops(static_cast<bool>(form.OnDropFiles));
   if (owner) new StayShown(this);
   if (owner && form.CenterOnOwner) {
-    const QPoint centre = owner->frameGeometry().center();
-    form.Left = centre.x() - form.Width / 2;
-    form.Top = centre.y() - form.Height / 2;
+    const QRect frame = owner->frameGeometry();
+    const TPoint at = CentredOn(Rect(frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1), form.Width, form.Height);
+    form.Left = at.x;
+    form.Top = at.y;
   }
   move(form.Left, form.Top);
   resize(form.Width, form.Height);
@@ -274,10 +278,7 @@ QWidget* FormWindow::CreateWidget(TControl& control, QWidget* parent) {
 }
 
 void FormWindow::SetTabOrder() {
-  std::vector<TControl*> order;
-  for (TControl* c : form_.Controls())
-    if (c->TabStop && c->Visible) order.push_back(c);
-  std::stable_sort(order.begin(), order.end(), [](TControl* a, TControl* b) { return a->TabOrder < b->TabOrder; });
+  const std::vector<TControl*> order = TabOrder(form_);
   for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(widgets_[order[i - 1]], widgets_[order[i]]);
   if (TControl* first = FirstFocus(form_)) first_focus_ = WidgetFor(*first);
 }
@@ -311,12 +312,11 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
   const bool escape = event->key() == Qt::Key_Escape;
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
   if ((enter || escape) && modifiers == Qt::NoModifier) {
-    for (TControl* control : form_.Controls())
-      if (auto* button = dynamic_cast<TButton*>(control); button && (enter ? button->Default : button->Cancel)) {
-        event->accept();
-        button->Click();
-        return;
-      }
+    if (TButton* button = KeyButton(form_, escape)) {
+      event->accept();
+      button->Click();
+      return;
+    }
   }
   QWidget::keyPressEvent(event);
 }
@@ -326,11 +326,10 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 // as it takes the event before it comes here.
 void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
   if (event->reason() != QContextMenuEvent::Keyboard) return QWidget::contextMenuEvent(event);
-  for (TControl* control : form_.Controls())
-    if (QWidget* widget = WidgetFor(*control); widget && control->PopupMenu) {
+  if (TControl* target = KeyboardMenuTarget(form_))
+    if (QWidget* widget = WidgetFor(*target)) {
       event->accept();
-      ShowPopupMenu(widget, *control->PopupMenu, widget->mapToGlobal(QPoint(8, 8)));
-      return;
+      ShowPopupMenu(widget, *target->PopupMenu, widget->mapToGlobal(QPoint(8, 8)));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/controls/ImageShown.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/controls/TImage.h"
 
 namespace {

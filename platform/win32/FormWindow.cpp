@@ -7,8 +7,11 @@
 
 #include "platform/controls/CallbackPeer.h"
 #include "platform/controls/Choices.h"
+#include "platform/controls/FormRules.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/controls/SingleLineText.h"
 #include "platform/controls/TImage.h"
+#include "platform/controls/TMenu.h"
 #include "platform/controls/TMemo.h"
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/TCanvas.h"
@@ -77,8 +80,9 @@ FormWindow::FormWindow(TForm& form, Win32UserInterface& ui, int font_pixel_heigh
   if (owner && form.CenterOnOwner) {
     RECT r;
     GetWindowRect(owner, &r);
-    form.Left = (r.left + r.right) / 2 - form.Width / 2;
-    form.Top = (r.top + r.bottom) / 2 - form.Height / 2;
+    const TPoint at = CentredOn(Rect(r.left, r.top, r.right, r.bottom), form.Width, form.Height);
+    form.Left = at.x;
+    form.Top = at.y;
   }
   // A dialog of its owner: no minimise or maximise, no resizing.
   const DWORD style = owner ? WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN
@@ -106,12 +110,8 @@ FormWindow::FormWindow(TForm& form, Win32UserInterface& ui, int font_pixel_heigh
   }
   content_size_ = {right, bottom};
   // The tab order is the order of the windows.
-  std::vector<TControl*> order;
-  for (auto& [control, hwnd] : windows_)
-    if (control->TabStop) order.push_back(const_cast<TControl*>(control));
-  std::stable_sort(order.begin(), order.end(), [](TControl* a, TControl* b) { return a->TabOrder < b->TabOrder; });
   HWND previous = HWND_TOP;
-  for (TControl* c : order) {
+  for (TControl* c : TabOrder(form_)) {
     SetWindowPos(windows_[c], previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     previous = windows_[c];
   }
@@ -149,22 +149,11 @@ HWND FormWindow::WidgetFor(const TControl& control) const {
   return it == windows_.end() ? nullptr : it->second;
 }
 
-bool FormWindow::StartsGroup(const TControl& control) {
-  const TControl* previous = nullptr;
-  for (TControl* c : form_.Controls()) {
-    if (c == &control) break;
-    if (c->Parent == control.Parent && c->TabStop) previous = c;
-  }
-  const bool radio = dynamic_cast<const TRadioButton*>(&control) != nullptr;
-  const bool after_radio = previous && dynamic_cast<const TRadioButton*>(previous) != nullptr;
-  return control.TabStop && radio != after_radio;
-}
-
 HWND FormWindow::CreateControl(TControl& control, HWND parent, int id) {
   auto peer = std::make_unique<CallbackPeer>();
   HWND hwnd = nullptr;
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  DWORD style = WS_CHILD | (control.TabStop ? WS_TABSTOP : 0) | (StartsGroup(control) ? WS_GROUP : 0);
+  DWORD style = WS_CHILD | (control.TabStop ? WS_TABSTOP : 0) | (StartsGroup(form_, control) ? WS_GROUP : 0);
   auto create = [&](const wchar_t* window_class, const AnsiString& text, DWORD extra, DWORD ex_style = 0) {
     return CreateWindowExW(ex_style, window_class, WideFromAnsi(text).c_str(), style | extra, control.Left,
                            control.Top, control.Width, control.Height, parent, reinterpret_cast<HMENU>(INT_PTR{id}),
@@ -253,11 +242,10 @@ bool FormWindow::HandleKey(const MSG& msg) {
     SendMessageW(focus, BM_CLICK, 0, 0);
     return true;
   }
-  for (TControl* control : form_.Controls())
-    if (auto* button = dynamic_cast<TButton*>(control); button && (enter ? button->Default : button->Cancel)) {
-      button->Click();
-      return true;
-    }
+  if (TButton* button = KeyButton(form_, escape)) {
+    button->Click();
+    return true;
+  }
   return enter;  // Return in the text field does nothing, as there is no default button
 }
 
@@ -477,9 +465,13 @@ LRESULT FormWindow::OnContent(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
       // its own edit menu.
       const bool from_keyboard = lp == static_cast<LPARAM>(-1);
       POINT at{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
-      for (auto& [control, hwnd] : windows_)
-        if (control->PopupMenu && (from_keyboard || reinterpret_cast<HWND>(wp) == hwnd)) {
-          ShowPopupMenu(*const_cast<TControl*>(control), at, from_keyboard);
+      if (from_keyboard) {
+        if (TControl* target = KeyboardMenuTarget(form_)) ShowPopupMenu(*target, at, true);
+        return 0;
+      }
+      for (auto& [control, window] : windows_)
+        if (control->PopupMenu && reinterpret_cast<HWND>(wp) == window) {
+          ShowPopupMenu(*const_cast<TControl*>(control), at, false);
           return 0;
         }
       return 0;

@@ -45,9 +45,6 @@ class FormWindow {
   LRESULT OnContent(HWND hwnd, UINT message, WPARAM wp, LPARAM lp);
 
   HWND CreateControl(TControl& control, HWND parent, int id);
-  // Radio buttons in a row make a group: its first is marked, and so is
-  // the control after it, so that the arrow keys stay within the group.
-  bool StartsGroup(const TControl& control);
   void Layout();
   void UpdateScrollBars();
   void Scroll(int bar, WPARAM wp);

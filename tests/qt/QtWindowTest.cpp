@@ -26,7 +26,7 @@
 #include <functional>
 
 #include "platform/controls/TApplication.h"
-#include "platform/graphics/JpegCodec.h"
+#include "platform/graphics/formats/JpegCodec.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/ImageView.h"
 #include "platform/qt/QtSettingsStore.h"

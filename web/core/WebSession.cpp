@@ -6,7 +6,7 @@
 #include "platform/controls/HeadlessInterface.h"
 #include "platform/controls/ImageShown.h"
 #include "platform/controls/TApplication.h"
-#include "platform/graphics/PictureFormats.h"
+#include "platform/graphics/formats/PictureFormats.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/MemoryFileSystem.h"
 #include "ui/Unit1.h"

@@ -1,4 +1,4 @@
-#include "platform/graphics/SidewaysBand.h"
+#include "platform/graphics/formats/SidewaysBand.h"
 
 #include <algorithm>
 #include <cstring>

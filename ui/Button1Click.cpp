@@ -14,9 +14,9 @@
 #include "export/ExportNames.h"
 #include "export/ModernPage.h"
 #include "export/PageName.h"
-#include "export/PuzzlePage.h"
+#include "export/ClassicPage.h"
 #include "platform/graphics/DrawLarger.h"
-#include "platform/graphics/JpegCodec.h"
+#include "platform/graphics/formats/JpegCodec.h"
 #include "platform/graphics/TJPEGImage.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/FileSystem.h"
@@ -103,7 +103,7 @@ void TForm1::Button1Click() {
       Image2.Canvas().Brush.Color = clYellow;
       Image2.Canvas().FillRect(dest);
       SaveTile(Image2, *bitmap, *jpeg, names.prefix + "0.jpg");
-      WritePuzzlePage(Memo1, names.prefix);
+      WriteClassicPage(Memo1, names.prefix);
     } else {
       const std::vector<std::string> tiles = ModernTiles(Image1, grid);
       std::vector<std::string> addresses;

@@ -1,4 +1,4 @@
-#include "platform/graphics/BmpReader.h"
+#include "platform/graphics/formats/BmpReader.h"
 
 #include <bit>
 #include <cstdint>

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "export/PageName.h"
-#include "export/PuzzlePage.h"
+#include "export/ClassicPage.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/FaultInjectingFileSystem.h"
 #include "tests/TestSupport.h"
 
-TEST(PuzzlePage, OrdinaryNamesGiveThePageByteForByte) {
+TEST(ClassicPage, OrdinaryNamesGiveThePageByteForByte) {
   struct Case {
     const char* name;
     const char* fixture;
@@ -14,7 +14,7 @@ TEST(PuzzlePage, OrdinaryNamesGiveThePageByteForByte) {
   for (const Case& c : cases) {
     TempDir dir;
     TMemo memo("Memo1", nullptr);
-    WritePuzzlePage(memo, dir / c.name);
+    WriteClassicPage(memo, dir / c.name);
     std::string page = ReadBytes(dir / (std::string(c.name) + ".htm"));
     EXPECT_EQ(page, Fixture(c.fixture)) << c.name;
     EXPECT_TRUE(page.ends_with("</HTML>\r\n"));
@@ -22,24 +22,24 @@ TEST(PuzzlePage, OrdinaryNamesGiveThePageByteForByte) {
   }
 }
 
-TEST(PuzzlePage, SecondPageHoldsOnlyItsOwnLines) {
+TEST(ClassicPage, SecondPageHoldsOnlyItsOwnLines) {
   TempDir dir;
   TMemo memo("Memo1", nullptr);
-  WritePuzzlePage(memo, dir / "quiz");
-  WritePuzzlePage(memo, dir / "quiz2");
+  WriteClassicPage(memo, dir / "quiz");
+  WriteClassicPage(memo, dir / "quiz2");
   std::string second = ReadBytes(dir / "quiz2.htm");
   EXPECT_EQ(second.size(), ReadBytes(dir / "quiz.htm").size() + 17);
   EXPECT_EQ(second.find("\"quiz1.jpg\""), std::string::npos);
   EXPECT_NE(second.find("ImgName = \"quiz2\";\r\n"), std::string::npos);
 }
 
-TEST(PuzzlePage, MemoIsEmptiedWhenThePageCannotBeWritten) {
+TEST(ClassicPage, MemoIsEmptiedWhenThePageCannotBeWritten) {
   TempDir dir;
   FaultInjectingFileSystem fs(FileSystem::Real());
   ScopedFileSystem use(fs);
   fs.DenyCreate([](const std::string&) { return true; });
   TMemo memo("Memo1", nullptr);
-  EXPECT_THROW(WritePuzzlePage(memo, dir / "quiz"), EFCreateError);
+  EXPECT_THROW(WriteClassicPage(memo, dir / "quiz"), EFCreateError);
   EXPECT_TRUE(memo.Lines.empty());
 }
 

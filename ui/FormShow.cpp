@@ -1,5 +1,5 @@
 // The window-shown step: the first draw creates the blank white canvas.
-#include "canvas/Eraser.h"
+#include "ui/Eraser.h"
 #include "ui/Unit1.h"
 
 void TForm1::FormShow() {

@@ -1,4 +1,4 @@
-#include "platform/graphics/ExifOrientation.h"
+#include "platform/graphics/formats/ExifOrientation.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Text stamping and clearing. Whatever the field holds is drawn in the
 // 130-point stamp font, its first four bytes at (1, 1) and the next four at
 // (1, 162); the erase boxes drawn first wipe the previous stamp.
-#include "canvas/Eraser.h"
+#include "ui/Eraser.h"
 #include "ui/Unit1.h"
 
 void TForm1::Edit1Change() {

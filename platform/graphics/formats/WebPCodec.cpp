@@ -1,11 +1,11 @@
-#include "platform/graphics/WebPCodec.h"
+#include "platform/graphics/formats/WebPCodec.h"
 
 #include <webp/decode.h>
 
 #include <new>
 #include <vector>
 
-#include "platform/graphics/AlphaOverWhite.h"
+#include "platform/graphics/formats/AlphaOverWhite.h"
 #include "platform/graphics/LoadLimits.h"
 #include "platform/sysutils/Exceptions.h"
 

@@ -1,4 +1,4 @@
-#include "export/PuzzlePage.h"
+#include "export/ClassicPage.h"
 
 #include "export/PageName.h"
 #include "platform/sysutils/PathPieces.h"
@@ -153,7 +153,7 @@ static_assert(std::size(kPageLines) == 133);
 
 }  // namespace
 
-std::vector<AnsiString> PuzzlePageLines(const AnsiString& name_in_page) {
+std::vector<AnsiString> ClassicPageLines(const AnsiString& name_in_page) {
   std::vector<AnsiString> lines;
   lines.reserve(std::size(kPageLines));
   for (const PageLine& line : kPageLines) {
@@ -164,9 +164,9 @@ std::vector<AnsiString> PuzzlePageLines(const AnsiString& name_in_page) {
   return lines;
 }
 
-void WritePuzzlePage(TMemo& memo, const std::string& prefix) {
+void WriteClassicPage(TMemo& memo, const std::string& prefix) {
   std::string base = ExtractFileName(prefix);
-  for (AnsiString& line : PuzzlePageLines(BaseNameForPage(base))) memo.Add(line);
+  for (AnsiString& line : ClassicPageLines(BaseNameForPage(base))) memo.Add(line);
   try {
     memo.SaveToFile(prefix + ".htm");
   } catch (...) {

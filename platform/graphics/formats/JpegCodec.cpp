@@ -1,4 +1,4 @@
-#include "platform/graphics/JpegCodec.h"
+#include "platform/graphics/formats/JpegCodec.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -8,9 +8,9 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "platform/graphics/ExifOrientation.h"
+#include "platform/graphics/formats/ExifOrientation.h"
 #include "platform/graphics/LoadLimits.h"
-#include "platform/graphics/SidewaysBand.h"
+#include "platform/graphics/formats/SidewaysBand.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/sysutils/Exceptions.h"
 

@@ -5,7 +5,7 @@
 // ".webp" take the plain load too, and any other extension is refused with a
 // message. A file dropped onto the window loads the same way.
 #include "platform/controls/TApplication.h"
-#include "platform/graphics/PictureFormats.h"
+#include "platform/graphics/formats/PictureFormats.h"
 #include "platform/sysutils/Exceptions.h"
 #include "ui/Unit1.h"
 

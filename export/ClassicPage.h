@@ -7,8 +7,8 @@
 #include "platform/controls/TMemo.h"
 
 // The page's lines with `name_in_page` (already as the page must carry it).
-std::vector<AnsiString> PuzzlePageLines(const AnsiString& name_in_page);
+std::vector<AnsiString> ClassicPageLines(const AnsiString& name_in_page);
 
 // Fills `memo` with the page for the output `prefix`, saves it and empties
 // the memo again, whether or not the save succeeded.
-void WritePuzzlePage(TMemo& memo, const std::string& prefix);
+void WriteClassicPage(TMemo& memo, const std::string& prefix);

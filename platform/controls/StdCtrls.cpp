@@ -1,5 +1,17 @@
+#include "platform/controls/StdCtrls.h"
+
 #include "platform/controls/TApplication.h"
-#include "platform/controls/TControl.h"
+#include "platform/controls/TForm.h"
+
+void TButton::Click() {
+  if (OnClick) Application().Dispatch(OnClick);
+  if (ModalResult == mrNone) return;
+  if (TForm* form = FormOf(*this)) {
+    form->ModalResult = ModalResult;
+    form->Close();
+  }
+}
+
 
 void TEdit::SetText(const AnsiString& text) {
   if (text == text_) return;

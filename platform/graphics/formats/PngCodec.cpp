@@ -1,4 +1,4 @@
-#include "platform/graphics/PngCodec.h"
+#include "platform/graphics/formats/PngCodec.h"
 
 #include <png.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/AlphaOverWhite.h"
+#include "platform/graphics/formats/AlphaOverWhite.h"
 #include "platform/graphics/LoadLimits.h"
 #include "platform/sysutils/Exceptions.h"
 

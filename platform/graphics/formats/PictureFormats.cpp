@@ -1,11 +1,11 @@
-#include "platform/graphics/PictureFormats.h"
+#include "platform/graphics/formats/PictureFormats.h"
 
 #include <string>
 
-#include "platform/graphics/BmpReader.h"
-#include "platform/graphics/JpegCodec.h"
-#include "platform/graphics/PngCodec.h"
-#include "platform/graphics/WebPCodec.h"
+#include "platform/graphics/formats/BmpReader.h"
+#include "platform/graphics/formats/JpegCodec.h"
+#include "platform/graphics/formats/PngCodec.h"
+#include "platform/graphics/formats/WebPCodec.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/PathPieces.h"
 
