@@ -11,10 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --web
-if [[ ! -f build/icons/web/icon-512.png ]]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j"$(nproc)" --target icons
-fi
+icons=$(scripts/native-icons.sh)
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 prefix=$(scripts/third-party.sh wasm)
 emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=Release -DTESSARINE_THIRD_PARTY="$prefix" \
@@ -31,7 +28,7 @@ hash() { node -e 'process.stdout.write("sha256-" + require("crypto").createHash(
 sed "s|@PUZZLE_STYLE_HASH@|$(hash export/modern/page.css)|; s|@PUZZLE_SCRIPT_HASH@|$(hash export/modern/page.js)|" \
   web/index.html >"$site/index.html"
 cp build-wasm/site/tessarine-core.js build-wasm/site/tessarine-core.wasm "$site/"
-cp build/icons/web/icon-192.png build/icons/web/icon-512.png "$site/"
+cp "$icons/web/icon-192.png" "$icons/web/icon-512.png" "$site/"
 cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf "$site/fonts/"
 cp /usr/share/doc/fonts-ipafont-gothic/copyright "$site/fonts/LICENSE.txt"
 # The service worker keeps every file but itself, under a name that changes

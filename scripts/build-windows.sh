@@ -9,15 +9,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --windows
-if [[ ! -f build/icons/tessarine.ico ]]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j"$(nproc)" --target icons
-fi
+icons=$(scripts/native-icons.sh)
 prefix=$(scripts/third-party.sh mingw)
 cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/scripts/toolchains/mingw-w64.cmake" \
   -DCMAKE_FIND_ROOT_PATH="$prefix;/usr/x86_64-w64-mingw32" -DTESSARINE_THIRD_PARTY="$prefix" \
-  -DTESSARINE_ICON="$PWD/build/icons/tessarine.ico" >/dev/null
+  -DTESSARINE_ICON="$icons/tessarine.ico" >/dev/null
 cmake --build build-windows -j"$(nproc)" --target tessarine tessarine-export
 x86_64-w64-mingw32-strip build-windows/tessarine.exe build-windows/tessarine-export.exe
 

@@ -50,11 +50,7 @@ void TForm1::PictureReplaced() {
   Label2.SetVisible(picture && (picture->Width() > Image1.Cut.Right || picture->Height() > Image1.Cut.Bottom));
 }
 
-void TForm1::SetJPEGOptions() {
-  TJPEGImage* jpeg = Image1.Picture.Jpeg();
-  if (!jpeg) return;
-  jpeg->PixelFormat = TJPEGPixelFormat::jf24Bit;
-  jpeg->Scale = TJPEGScale::jsFullSize;
-  jpeg->Grayscale = false;
-  jpeg->Smoothing = false;
-}
+// A JPEG picture is decoded when it is loaded, at full size and in full
+// colour, into the canvas's raster: there are no display options left to
+// set on it.
+void TForm1::SetJPEGOptions() {}

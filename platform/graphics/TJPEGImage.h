@@ -6,17 +6,8 @@
 
 #include "platform/graphics/TBitmap.h"
 
-enum class TJPEGPixelFormat { jf24Bit, jf8Bit };
-enum class TJPEGScale { jsFullSize, jsHalf, jsQuarter, jsEighth };
-
 class TJPEGImage {
  public:
-  // How the picture is decoded for display.
-  TJPEGPixelFormat PixelFormat = TJPEGPixelFormat::jf24Bit;
-  TJPEGScale Scale = TJPEGScale::jsFullSize;
-  bool Grayscale = false;
-  bool Smoothing = true;
-
   TJPEGImage();
   ~TJPEGImage();
 

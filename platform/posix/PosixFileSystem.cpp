@@ -119,7 +119,7 @@ class PosixFileSystem final : public FileSystem {
     struct stat st;
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw EFOpenError(path);
     if (static_cast<unsigned long long>(st.st_size) > max_bytes)
-      throw EOutOfResources(Ansi("ファイル ") + PathForMessage(path) + Ansi(" は大きすぎて読み込めません"));
+      throw FileTooLarge(path);
     const auto size = static_cast<size_t>(st.st_size);
     char* bytes = place(size);
     size_t done = 0;

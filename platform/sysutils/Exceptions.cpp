@@ -31,6 +31,10 @@ EFCreateError::EFCreateError(const std::string& path, FileError cause)
 
 EFOpenError::EFOpenError(const std::string& path) : EStreamError(WithPath("ファイル ", path, " は開けません")) {}
 
+EOutOfResources FileTooLarge(const std::string& path) {
+  return EOutOfResources(WithPath("ファイル ", path, " は大きすぎて読み込めません"));
+}
+
 EReadError::EReadError() : EStreamError(Ansi("ストリームからの読み込みエラー")) {}
 
 EWriteError::EWriteError() : EStreamError(Ansi("ストリームへの書き込みエラー")) {}

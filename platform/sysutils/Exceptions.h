@@ -90,5 +90,8 @@ class EWriteError : public EStreamError {
   EWriteError(const std::string& path, FileError cause);
 };
 
+// "ファイル %s は大きすぎて読み込めません": a file larger than may be read.
+EOutOfResources FileTooLarge(const std::string& path);
+
 // A path as the program holds it (UTF-8) as message text.
 AnsiString PathForMessage(const std::string& path);

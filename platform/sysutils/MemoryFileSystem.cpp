@@ -45,7 +45,7 @@ size_t MemoryFileSystem::ReadFileInto(const std::string& path, size_t max_bytes,
   auto it = files_.find(path);
   if (it == files_.end()) throw EFOpenError(path);
   if (it->second.size() > max_bytes)
-    throw EOutOfResources(Ansi("ファイル ") + PathForMessage(path) + Ansi(" は大きすぎて読み込めません"));
+    throw FileTooLarge(path);
   std::copy(it->second.begin(), it->second.end(), place(it->second.size()));
   return it->second.size();
 }

@@ -98,7 +98,7 @@ class Win32FileSystem final : public FileSystem {
     LARGE_INTEGER size;
     if (!GetFileSizeEx(h.get(), &size)) throw EReadError();
     if (static_cast<unsigned long long>(size.QuadPart) > max_bytes)
-      throw EOutOfResources(Ansi("ファイル ") + PathForMessage(path) + Ansi(" は大きすぎて読み込めません"));
+      throw FileTooLarge(path);
     const auto total = static_cast<size_t>(size.QuadPart);
     char* bytes = place(total);
     size_t done = 0;
