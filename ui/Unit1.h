@@ -18,13 +18,17 @@ class TForm1 : public TForm {
   TPanel Panel1{"Panel1", this};
   TLabel Label1{"Label1", this};
   TEdit Edit1{"Edit1", this};
+  // 分　割　保　存: cuts the canvas into tiles and writes the puzzle.
   TButton Button1{"Button1", this};
+  // 画面をクリアする: empties the canvas and the text box.
   TButton Button2{"Button2", this};
+  // 終　　了: ends the program.
   TButton Button3{"Button3", this};
   TImage Image1{"Image1", &Panel1};
   TImage Image2{"Image2", &Panel1};
   TSaveDialog SaveDialog1;
   TMemo Memo1{"Memo1", &Panel1};
+  // ﾌｧｲﾙから読み込み: loads a picture file onto the canvas.
   TButton Button4{"Button4", this};
   TOpenDialog OpenDialog1;
   TPopupMenu PopupMenu1{"PopupMenu1"};
