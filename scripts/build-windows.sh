@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Tessarine for 64-bit Windows into build-windows/: tessarine.exe (the
 # window), tessarine-export.exe (the command-line exporter), the installer
-# tessarine-VERSION-setup.exe (NSIS) and the portable
-# tessarine-VERSION-windows.zip. Installs what it needs from Debian when
+# tessarine-VERSION-setup.exe (NSIS), the portable
+# tessarine-VERSION-windows.zip, and tessarine_windows_checks.exe for the
+# Windows checks (tests/windows/). Installs what it needs from Debian when
 # missing (mingw-w64, nasm, NSIS); the libraries come from
 # scripts/third-party.sh mingw; the icon from the native build (build/).
 #   scripts/build-windows.sh
@@ -15,7 +16,7 @@ cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/scripts/toolchains/mingw-w64.cmake" \
   -DCMAKE_FIND_ROOT_PATH="$prefix;/usr/x86_64-w64-mingw32" -DTESSARINE_THIRD_PARTY="$prefix" \
   -DTESSARINE_ICON="$icons/tessarine.ico" >/dev/null
-cmake --build build-windows -j"$(nproc)" --target tessarine tessarine-export
+cmake --build build-windows -j"$(nproc)" --target tessarine tessarine-export tessarine_windows_checks
 x86_64-w64-mingw32-strip build-windows/tessarine.exe build-windows/tessarine-export.exe
 
 version=$(sed -n 's/^project(tessarine VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

@@ -8,6 +8,8 @@
 #     darkens the same tiles as much; refusals give exit 1 and the same
 #     message, and names code page 932 cannot hold are refused, nothing
 #     written;
+#   - the file system never replaces a file, refuses device names and
+#     makes the round trip with names of any script (tessarine_windows_checks);
 #   - tessarine.exe opens with its title and designed client size on Xvfb,
 #     takes typed text, exports through Windows' save dialog, and ends with
 #     status 0 from 終　　了;
@@ -191,9 +193,22 @@ for name in CON.htm NUL.htm COM1.htm LPT9.htm; do
   fi
 done
 
-# Names outside code page 932, given on the command line: pictures load and
+# The file system's promises on Windows itself: never replacing a file,
+# refusing device names wherever a path is taken, names of any script.
+mkdir -p "$work/checks"
+set +e
+wine "$win/tessarine_windows_checks.exe" "$(winpath "$work/checks")" >"$work/checks.out" 2>"$work/checks.err"
+checks_status=$?
+set -e
+tr -d '\r' <"$work/checks.out" | grep '^ok: ' || true
+while IFS= read -r line; do fail "${line#FAIL: }"; done < <(tr -d '\r' <"$work/checks.out" | grep -v '^ok: ')
+[[ $checks_status -eq 0 && -z $(ls -A "$work/checks") ]] ||
+  fail "the file system checks: exit $checks_status ($(head -n 1 "$work/checks.err" | tr -d "\r")), left behind: $(ls -A "$work/checks" | tr '\n' ' ')"
+
+# Japanese names (表 ends in the byte of a backslash in code page 932) and
+# names outside code page 932, given on the command line: pictures load and
 # exports are written with the Linux exporter's files and bytes.
-for name in 春〜夏 café 𠮷野家 😀 한글; do
+for name in 表 春〜夏 café 𠮷野家 😀 한글; do
   cp "$pictures/photo.png" "$pictures/$name.png"
   rm -rf "$work/win/unicode" "$work/lin/unicode"
   mkdir -p "$work/win/unicode" "$work/lin/unicode"
