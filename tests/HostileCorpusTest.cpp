@@ -51,6 +51,9 @@ TEST(HostileCorpus, EachFileLoadsOrIsRefusedByTheBoundItBreaks) {
        [] { return RefinementScans(12247, 12247, 99); }, "JPEG エラー: スキャンの処理量が上限を超えています"},
       {"JPEG: DC scan and 299 AC refinements of 12247 x 12247", PictureFormat::kJpeg,
        [] { return RefinementScans(12247, 12247, 299); }, "JPEG エラー: スキャンの処理量が上限を超えています"},
+      // Few enough blocks that only the refinements' bands pass the bound.
+      {"JPEG: DC scan and 60 AC refinements of 4000 x 4000", PictureFormat::kJpeg,
+       [] { return RefinementScans(4000, 4000, 60); }, "JPEG エラー: スキャンの処理量が上限を超えています"},
       {"JPEG: DC scan and 3 AC refinements of 2000 x 2000", PictureFormat::kJpeg,
        [] { return RefinementScans(2000, 2000, 3); }, nullptr},
       {"JPEG: 6000 empty scans of 12247 x 12247", PictureFormat::kJpeg, [] { return ScanBomb(12247, 12247, 6000); },

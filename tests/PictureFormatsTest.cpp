@@ -89,6 +89,23 @@ TEST(PngDecode, EveryColourTypeBecomesRgbWithTransparencyOverWhite) {
   }
 }
 
+TEST(PngDecode, AnInterlacedPictureEqualsItsTwin) {
+  // 11 x 9, every pixel its own colour: every pass of seven fills pixels,
+  // the last columns and rows of a pass's blocks included.
+  PngLayout plain{11, 9, PNG_COLOR_TYPE_RGB, 8};
+  std::vector<std::uint32_t> expected;
+  for (int y = 0; y < plain.height; ++y)
+    for (int x = 0; x < plain.width; ++x) {
+      const auto r = std::uint8_t(x * 23), g = std::uint8_t(y * 27), b = std::uint8_t(255 - x * 7 - y * 11);
+      plain.samples.insert(plain.samples.end(), {r, g, b});
+      expected.push_back(std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b);
+    }
+  PngLayout interlaced = plain;
+  interlaced.interlaced = true;
+  EXPECT_EQ(PixelsRgb(*DecodePicture(PictureFormat::kPng, MakePng(plain))), expected);
+  EXPECT_EQ(PixelsRgb(*DecodePicture(PictureFormat::kPng, MakePng(interlaced))), expected);
+}
+
 TEST(PngDecode, DamagedAndOversizedFilesAreRefused) {
   std::string good = MakePng({2, 2, PNG_COLOR_TYPE_GRAY, 8, {0, 85, 170, 255}});
   // Messages in Japanese only: libpng's own reasons stay out.
