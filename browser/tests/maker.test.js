@@ -62,14 +62,23 @@ async function openMaker(device) {
 const settled = (page) => page.waitForFunction(() => (document.body.dataset.pending ?? '0') === '0');
 
 // Presses 分　割　保　存 and returns the download's name and entries: the
-// zip's, or the one file's.
+// zip's, or the one file's. A zip's entries are read strictly (local
+// headers, CRCs, stored dates) and must be stamped with the time of saving.
 async function download(page) {
+  const pressed = Date.now();
   const [file] = await Promise.all([page.waitForEvent('download'), page.click('#export')]);
   const saved = path.join(zips, `${Date.now()}-${file.suggestedFilename()}`);
   await file.saveAs(saved);
   const name = file.suggestedFilename();
   const bytes = readFileSync(saved);
-  return { name, entries: name.endsWith('.zip') ? readZip(bytes) : [{ name, bytes }] };
+  if (!name.endsWith('.zip')) return { name, entries: [{ name, bytes }] };
+  const entries = readZip(bytes);
+  for (const entry of entries) {
+    // DOS times count in steps of two seconds.
+    assert.ok(entry.modified >= pressed - 2000 && entry.modified <= Date.now(),
+      `${entry.name} stored as of ${entry.modified.toISOString()}, saved at ${new Date(pressed).toISOString()}`);
+  }
+  return { name, entries };
 }
 
 const cases = [
