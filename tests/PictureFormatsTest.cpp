@@ -106,6 +106,17 @@ TEST(PngDecode, AnInterlacedPictureEqualsItsTwin) {
   EXPECT_EQ(PixelsRgb(*DecodePicture(PictureFormat::kPng, MakePng(interlaced))), expected);
 }
 
+TEST(PngDecode, AncillaryChunksThePictureDoesNotNeedAreNeverRead) {
+  // Chunks that would stop libpng if it read them (each out of place, ahead
+  // of the header) do not stop the load: they are skipped unread.
+  const std::string plain = MakePng({2, 1, PNG_COLOR_TYPE_RGB, 8, {255, 0, 0, 0, 0, 255}});
+  for (const char* type : {"gAMA", "tEXt", "zTXt", "iCCP", "eXIf", "pHYs", "tIME"}) {
+    SCOPED_TRACE(type);
+    const std::string file = plain.substr(0, 8) + PngChunk(type, std::string(9, 'x')) + plain.substr(8);
+    EXPECT_EQ(PixelsRgb(*DecodePicture(PictureFormat::kPng, file)), (std::vector<std::uint32_t>{kRed, kBlue}));
+  }
+}
+
 TEST(PngDecode, DamagedAndOversizedFilesAreRefused) {
   std::string good = MakePng({2, 2, PNG_COLOR_TYPE_GRAY, 8, {0, 85, 170, 255}});
   // Messages in Japanese only: libpng's own reasons stay out.
