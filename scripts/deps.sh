@@ -28,7 +28,7 @@ elif [[ "${1:-}" == "--web" ]]; then
 elif [[ "${1:-}" == "--tests" ]]; then
   packages+=("${windows[@]}" "${web[@]}" "${deb[@]}" wine wine64 locales xclip clang libclang-rt-14-dev)
   packages+=(googletest libgtest-dev libbenchmark-dev libjpeg-turbo-progs netpbm xvfb xauth chromium
-    openbox xdotool x11-utils imagemagick
+    openbox xdotool x11-utils imagemagick unzip
     dpkg-dev file lintian desktop-file-utils appstream)
   # Node.js may come from elsewhere than Debian; only a missing one is installed.
   command -v node >/dev/null || packages+=(nodejs)

@@ -14,7 +14,8 @@
 
 namespace {
 
-MemoryFileSystem& Files() { return static_cast<MemoryFileSystem&>(FileSystem::Real()); }
+// The files the session writes and reads: memory, the page's only store.
+MemoryFileSystem& Files() { return dynamic_cast<MemoryFileSystem&>(FileSystem::Current()); }
 
 std::string Joined(const std::vector<AnsiString>& messages) {
   std::string out;
