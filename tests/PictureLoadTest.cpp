@@ -221,7 +221,10 @@ TEST_F(PictureLoadTest, FailuresShowTheirMessageAndKeepTheCanvas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     ui.boxes.clear();
-    Load(c.file);
+    {
+      Deadline limit(30, "the load of " + c.file);
+      Load(c.file);
+    }
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_TRUE(ui.boxes[0].error);
     EXPECT_EQ(AnsiToUtf8(ui.boxes[0].text).substr(0, c.message.size()), c.message);

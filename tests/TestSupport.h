@@ -6,12 +6,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/controls/Dialogs.h"
@@ -79,6 +84,38 @@ class TempDir {
 
  private:
   std::string path_;
+};
+
+// A time limit on a step that could block (opening or reading a FIFO):
+// should the step take longer than `seconds`, the program says what it
+// waited for and ends with a failure, rather than hanging until the suite's
+// own timeout. The limit ends with the scope.
+class Deadline {
+ public:
+  Deadline(int seconds, std::string what) : watcher_([this, seconds, what = std::move(what)] {
+      std::unique_lock lock(mutex_);
+      if (!ended_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
+        std::fprintf(stderr, "timed out after %d s waiting for: %s\n", seconds, what.c_str());
+        std::fflush(stderr);
+        _exit(1);
+      }
+    }) {}
+  ~Deadline() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    ended_.notify_one();
+    watcher_.join();
+  }
+  Deadline(const Deadline&) = delete;
+  Deadline& operator=(const Deadline&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool done_ = false;
+  std::thread watcher_;  // last: starts once the rest is made
 };
 
 inline std::string ReadBytes(const std::string& path) {

@@ -80,6 +80,8 @@ TEST(WebSession, APictureIsReadAsTheLoadButtonReadsIt) {
     auto picture = DecodePictureFile(c.name, c.bytes, &message);
     EXPECT_EQ(message, c.message);
     EXPECT_EQ(picture != nullptr, std::string(c.message).empty());
-    if (picture) EXPECT_EQ(picture->Width(), 40);
+    if (picture) {
+      EXPECT_EQ(picture->Width(), 40);
+    }
   }
 }

@@ -441,10 +441,13 @@ TEST(UserSettings, SomethingOtherThanAFileAtTheirPlaceGivesTheDefaults) {
   const std::string file = folder + "/tessarine.conf";
   std::filesystem::remove(file);
   ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
-  std::unique_ptr<SettingsStore> store = OpenUserSettings();  // would block opening the FIFO
-  EXPECT_EQ(store->Read("puzzle/page", "classic"), "classic");
-  store->Write("puzzle/page", "modern");
-  EXPECT_EQ(LoadPuzzleOptions(*store).page, PageKind::kModern);  // for this run only
+  {
+    Deadline limit(30, "the settings opened with a FIFO where their file belongs");
+    std::unique_ptr<SettingsStore> store = OpenUserSettings();
+    EXPECT_EQ(store->Read("puzzle/page", "classic"), "classic");
+    store->Write("puzzle/page", "modern");
+    EXPECT_EQ(LoadPuzzleOptions(*store).page, PageKind::kModern);  // for this run only
+  }
   std::filesystem::remove(file);
   EXPECT_EQ(OpenUserSettings()->Read("puzzle/page", "classic"), "classic");
 }
