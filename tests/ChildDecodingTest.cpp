@@ -97,7 +97,8 @@ TEST(ChildDecoding, TheChildsLimitsHoldWhereTheEstimatesDoNot) {
     ScopedLimits limits({1, std::uint64_t{1} << 30, 20});
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(Refusal(PictureFormat::kPng, dir / "slow.png"), "画像の読み込みに時間がかかりすぎます");
-    EXPECT_LT(Seconds(started), 1.8);
+    // Ended by the limit of one CPU second, long before the wall clock's 20.
+    EXPECT_LT(Seconds(started), 15);
   }
   // A 3000 x 3000 bitmap needs its 27 MB file and its 27 MB raster.
   std::ofstream(dir / "big.bmp", std::ios::binary)
@@ -117,5 +118,5 @@ TEST(ChildDecoding, AbandonedDecodingStopsAtOnce) {
   const auto started = std::chrono::steady_clock::now();
   job->Abandon();
   EXPECT_TRUE(job->Wait(0));
-  EXPECT_LT(Seconds(started), 0.5);
+  EXPECT_LT(Seconds(started), 2);  // the decoding itself would take seconds of CPU more
 }

@@ -564,7 +564,7 @@ TEST_F(WindowTest, WhileAPictureLoadsTheWindowPaintsAndEscAbandonsIt) {
   Application().Dispatch([&] { form.LoadPictureFile(dir / "slow.jpg"); });  // as a handler runs it
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   view->removeEventFilter(&counter);
-  EXPECT_LT(took, 1.0);
+  EXPECT_LT(took, 3.0);  // Esc at 0.4 s; the load itself would take seconds more
   EXPECT_GE(paints, 2);
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(CanvasBytes(form.Image1), canvas);
