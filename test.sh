@@ -43,6 +43,7 @@ cross() {
 }
 
 mkdir -p build-logs
+rm -f build-logs/*.seconds
 declare -A pids
 for lane in native asan cross; do
   (
