@@ -160,7 +160,8 @@ app=$!
 pids+=($app)
 wait_for 30 window_shown || fail "with the slow picture: no window within 30 s"
 wid=$(find_window '^Tessarine Ver\.1\.00$')
-loading() { [[ -n $(pgrep -f -- "--tessarine-decode-child") ]]; }
+# This program's own child: other suites may be decoding at the same time.
+loading() { [[ -n $(pgrep -P "$app" -f -- "--tessarine-decode-child") ]]; }
 wait_for 10 loading || fail "no decoding child for the slow picture"
 # The buttons' column, painted: the button face and captions, not the black
 # of a window that does not paint.
