@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, installing missing packages first.
-# After the native build (build/), three lanes run side by side, each with
+# After the native build (build/), four lanes run side by side, each with
 # its own build folder, its output kept in build-logs/LANE.log:
 #   native   the C++ suites through ctest, then the installed layout and
 #            the Debian packages (build-deb/)
 #   asan     the same suites built with AddressSanitizer and UBSan
 #            (build-asan/)
-#   cross    the Windows programs (build-windows/) under wine, then the
-#            maker's site for the browser (build-wasm/, build-web/) and the
-#            browser suite, which plays exported pages and the maker
+#   windows  the Windows programs (build-windows/) under wine
+#   web      the maker's site for the browser (build-wasm/, build-web/) and
+#            the browser suite, which plays exported pages and the maker
 # A lane stops at its first failure; the command fails when any lane does,
 # showing that lane's output.
 set -euo pipefail
@@ -35,9 +35,12 @@ asan() {
     ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
 }
 
-cross() {
+windows() {
   scripts/build-windows.sh
   tests/windows/run.sh build-windows build
+}
+
+web() {
   scripts/build-web.sh
   (cd browser && npm ci --no-audit --no-fund --loglevel=error && npm test)
 }
@@ -45,7 +48,7 @@ cross() {
 mkdir -p build-logs
 rm -f build-logs/*.seconds
 declare -A pids
-for lane in native asan cross; do
+for lane in native asan windows web; do
   (
     set -euo pipefail
     lane_start=$SECONDS
@@ -56,7 +59,7 @@ for lane in native asan cross; do
 done
 
 failed=()
-for lane in native asan cross; do
+for lane in native asan windows web; do
   if wait "${pids[$lane]}"; then
     echo "$lane: passed in $(cat "build-logs/$lane.seconds") s"
   else

@@ -82,7 +82,12 @@ compiler_version() {
   esac
 }
 
+# One fetch at a time: the Windows and the browser builds may start together.
+mkdir -p "$cache"
+exec 9>"$cache/sources.lock"
+flock 9
 fetch_sources
+flock -u 9
 key=$( (cat "$cache/sources/versions"; cat "$0"; compiler_version) | sha256sum | cut -c1-16)
 prefix=$cache/third-party/$target-$key
 if [[ -f $prefix/.complete ]]; then
