@@ -15,6 +15,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 start=$SECONDS
 scripts/deps.sh --tests
+mkdir -p build-logs
+rm -f build-logs/*.seconds
+# The browser's libraries need nothing of the native build, and the web lane
+# is the longest: their build (once, then cached) starts at once; the lane
+# waits for it.
+scripts/third-party.sh wasm >/dev/null 2>build-logs/third-party-wasm.log &
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARINE_TESTS=ON >/dev/null
 cmake --build build -j"$(nproc)"
 echo "native build: $((SECONDS - start)) s"
@@ -45,8 +51,6 @@ web() {
   (cd browser && npm ci --no-audit --no-fund --loglevel=error && npm test)
 }
 
-mkdir -p build-logs
-rm -f build-logs/*.seconds
 declare -A pids
 for lane in native asan windows web; do
   (

@@ -88,6 +88,9 @@ exec 9>"$cache/sources.lock"
 flock 9
 fetch_sources
 flock -u 9
+# One build of a target at a time: a second run waits, then finds it made.
+exec 8>"$cache/$target.lock"
+flock 8
 key=$( (cat "$cache/sources/versions"; cat "$0"; compiler_version) | sha256sum | cut -c1-16)
 prefix=$cache/third-party/$target-$key
 if [[ -f $prefix/.complete ]]; then
