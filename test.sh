@@ -56,6 +56,10 @@ for lane in native asan windows web; do
   (
     set -euo pipefail
     lane_start=$SECONDS
+    # Under wine a decoding child is timed by the clock (wine keeps no CPU
+    # times of another process's running threads): the Windows lane goes
+    # ahead of the others on a busy machine, so its clock stays its CPU.
+    [[ $lane == windows ]] || renice -n 10 -p "$BASHPID" >/dev/null
     "$lane" >"build-logs/$lane.log" 2>&1
     echo "$((SECONDS - lane_start))" >"build-logs/$lane.seconds"
   ) &
