@@ -549,22 +549,33 @@ TEST_F(WindowTest, WhileAPictureLoadsTheWindowPaintsAndEscAbandonsIt) {
   } counter(paints);
   view->installEventFilter(&counter);
   int clicks = 0;
-  bool boxed = false;
+  bool clicked = false, boxed = false;
   form.Button2.OnClick = [&] { ++clicks; };
   QObject timers;  // the timers go with the test
-  QTimer::singleShot(100, &timers, [&] { view->update(); });
-  QTimer::singleShot(200, &timers, [&] { QTest::mouseClick(Widget<QPushButton>(form.Button2), Qt::LeftButton); });
-  QTimer::singleShot(300, &timers, [&] { view->update(); });
-  QTimer::singleShot(400, &timers, [&] { QTest::keyClick(window.get(), Qt::Key_Escape); });
-  QTimer::singleShot(2500, &timers, [&] {  // a message, had there been one
+  // While the picture loads: the canvas is asked to paint until it has
+  // painted twice, a click is made, then Esc, however busy the machine.
+  std::chrono::steady_clock::time_point escaped;
+  QTimer* steps = new QTimer(&timers);
+  QObject::connect(steps, &QTimer::timeout, [&] {
+    if (paints < 2) {
+      view->update();
+    } else if (clicks == 0 && !std::exchange(clicked, true)) {
+      QTest::mouseClick(Widget<QPushButton>(form.Button2), Qt::LeftButton);
+    } else {
+      steps->stop();
+      escaped = std::chrono::steady_clock::now();
+      QTest::keyClick(window.get(), Qt::Key_Escape);
+    }
+  });
+  steps->start(50);
+  QTimer::singleShot(10000, &timers, [&] {  // a message, had there been one
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) boxed = true, box->done(0);
   });
-  const auto started = std::chrono::steady_clock::now();
   Application().Dispatch([&] { form.LoadPictureFile(dir / "slow.jpg"); });  // as a handler runs it
-  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const double after_esc = std::chrono::duration<double>(std::chrono::steady_clock::now() - escaped).count();
   view->removeEventFilter(&counter);
-  EXPECT_LT(took, 3.0);  // Esc at 0.4 s; the load itself would take seconds more
+  EXPECT_LT(after_esc, 2.0);  // the load itself would take seconds more
   EXPECT_GE(paints, 2);
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(CanvasBytes(form.Image1), canvas);

@@ -260,7 +260,8 @@ else
   focus "$wid" window
   printf '春夏秋冬' | xclip -selection clipboard
   xdotool key ctrl+v
-  wait_for 5 awk -v m="$(canvas_mean)" 'BEGIN { exit !(m < 0.9) }'
+  canvas_stamped() { awk -v m="$(canvas_mean)" 'BEGIN { exit !(m < 0.9) }'; }
+  wait_for 10 canvas_stamped || true  # said below either way
   mean=$(canvas_mean)
   awk -v m="$mean" 'BEGIN { exit !(m < 0.9) }' && ok "typed text is stamped (canvas mean $mean)" ||
     fail "typed text did not reach the canvas (mean $mean)"
