@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "export/BoardShuffle.h"
 #include "export/ModernPage.h"
 #include "export/ClassicPage.h"
 #include "platform/graphics/DrawLarger.h"
@@ -138,7 +139,7 @@ void BM_ExportModern(benchmark::State& state) {
   int n = 0;
   TForm1 form;
   Compose(form, static_cast<int>(state.range(0)));
-  form.Puzzle = {PageKind::kModern, 4, false, false};
+  form.Puzzle.page = PageKind::kModern;
   size_t bytes = 0;
   for (auto _ : state) {
     ui.answer = (dir / ("m" + std::to_string(n++) + ".htm")).string();
@@ -159,7 +160,9 @@ void BM_ModernFloor(benchmark::State& state) {
   TForm1 form;
   Compose(form, static_cast<int>(state.range(0)));
   std::unique_ptr<TBitmap> board = DrawLarger(*form.Image1.Picture.Bitmap(), 360, 360, kModernBoardScale);
-  const std::string page = ModernPage(TileAddresses("q", 16), {PageKind::kModern, 4, false, false});
+  PuzzleOptions modern;
+  modern.page = PageKind::kModern;
+  const std::string page = ModernPage(TileAddresses("q", 16), modern, ShuffledBoard(4, 1));
   const fs::path dir = Scratch();
   int n = 0;
   for (auto _ : state) {

@@ -26,22 +26,62 @@ std::string Base64(std::string_view bytes) {
   return out;
 }
 
+// Text as the page shows it, never markup.
+std::string EscapedText(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// The message without the spaces and line breaks around it.
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \n");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \n") - first + 1);
+}
+
+std::string Cell(int cell, int grid) {
+  return "r" + std::to_string(cell / grid + 1) + "c" + std::to_string(cell % grid + 1);
+}
+
 }  // namespace
 
-std::string ModernPage(const std::vector<std::string>& addresses, const PuzzleOptions& options) {
+std::string ModernPage(const std::vector<std::string>& addresses, const PuzzleOptions& options,
+                       const std::vector<int>& start) {
+  const int grid = options.grid, last = grid * grid;
   std::string tiles;
-  for (size_t k = 1; k <= addresses.size(); ++k) {
+  for (int k = 1; k <= last; ++k) {
     const std::string number = std::to_string(k);
-    tiles += "<button type=\"button\" class=\"tile\" data-tile=\"" + number + "\" tabindex=\"-1\"><img src=\"" +
-             addresses[k - 1] + "\" alt=\"\" draggable=\"false\">";
+    tiles += "<div class=\"tile\" data-tile=\"" + number + "\"";
+    if (k < last) tiles += " role=\"radiogroup\" aria-label=\"タイル " + number + "\"";
+    tiles += "><img src=\"" + addresses[static_cast<size_t>(k - 1)] + "\" alt=\"\" draggable=\"false\">";
     if (options.numbers) tiles += "<span class=\"number\" aria-hidden=\"true\">" + number + "</span>";
-    tiles += "</button>\n";
+    // The form's board: where the tile may stand, where it stands first and
+    // where it belongs. The gap's own tile never moves.
+    if (k < last)
+      for (int cell = 0; cell < last; ++cell) {
+        tiles += "<input type=radio name=t" + number + " value=" + Cell(cell, grid);
+        if (cell == k - 1) tiles += " class=h";
+        if (start[static_cast<size_t>(cell)] == k) tiles += " checked";
+        tiles += ">";
+      }
+    tiles += "</div>\n";
   }
   std::string page = kModernPageHtml;
   Replace(page, "@STYLE@", kModernPageCss);
-  Replace(page, "@GRID@", std::to_string(options.grid));
-  Replace(page, "@TILES@", tiles);
   Replace(page, "@SCRIPT@", kModernPageJs);
+  Replace(page, "@GRID@", std::to_string(grid));
+  Replace(page, "@TILES@", tiles);
+  Replace(page, "@MESSAGE@", EscapedText(Trimmed(options.message)));
   return page;
 }
 

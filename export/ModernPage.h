@@ -6,13 +6,18 @@
 // time are counted, and the solved board shows the gap's tile and
 // "おめでとう。完成しました。". The board is one tab stop, its moves are told
 // to screen readers, and it slides without motion for whoever asks for less.
+// Where scripts do not run, the page's form plays the same board from a
+// shuffle made here: a tap on a tile beside the gap moves it, and a reset
+// button goes back to the start. The sender's message, if any, shows with
+// the whole picture once the puzzle is solved, in either way.
 //
 // Its contract with tests and with pages that embed it: #board carries
-// data-grid and data-state, the tile numbers in reading order joined by
-// commas with 0 for the gap; each tile carries data-tile="k"; the start
-// button is #start; the message is #message. Its style and its script are
-// the same for every puzzle (ModernPageStyle, ModernPageScript), so that a
-// page with a content-security policy can name them by their hashes.
+// data-grid and, played by script, data-state, the tile numbers in reading
+// order joined by commas with 0 for the gap; each tile carries data-tile="k";
+// the start button is #start; the message is #message; the sender's message
+// is #sender-message. Its style and its script are the same for every puzzle
+// (ModernPageStyle, ModernPageScript), so that a page with a
+// content-security policy can name them by their hashes.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +32,10 @@ inline constexpr int kModernBoardScale = 4;
 inline constexpr int kModernTileQuality = 85;
 
 // The page for the tiles whose pictures are at `addresses`, tile k's at
-// [k - 1].
-std::string ModernPage(const std::vector<std::string>& addresses, const PuzzleOptions& options);
+// [k - 1], its form's board starting as `start` (the tile in each cell, 0
+// for the gap: ShuffledBoard).
+std::string ModernPage(const std::vector<std::string>& addresses, const PuzzleOptions& options,
+                       const std::vector<int>& start);
 
 // The addresses of tiles beside the page: the base name (`base_in_url`, an
 // address segment) followed by the tile number and ".jpg".

@@ -252,12 +252,14 @@ TEST(Exporter, CommandLineWritesByteForByteWhatTheWindowWrites) {
          f.Button4.Click();
          f.Edit1.SetTextByUser(Ansi("春"));
        }},
-      {"modern", {"--picture", dir / "photo.jpg", "--fit", "--page", "modern", "--grid", "5", "--numbers"},
+      {"modern", {"--picture", dir / "photo.jpg", "--fit", "--page", "modern", "--grid", "5", "--numbers", "--message",
+                  "また\nね", "--seed", "3"},
        [&](TForm1& f, RecordingInterface& ui) {
          ui.open_answers.push_back(dir / "photo.jpg");
          f.Button4.Click();
          f.MenuFit.Click();
-         f.Puzzle = {PageKind::kModern, 5, true};
+         f.Puzzle = {PageKind::kModern, 5, true, false, "また\nね"};
+         f.ShuffleSeed = 3;
        }},
   };
   for (const Case& c : cases) {

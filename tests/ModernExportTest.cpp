@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "export/BoardShuffle.h"
 #include "export/ModernPage.h"
 #include "export/PageName.h"
 #include "platform/sysutils/SettingsStore.h"
@@ -94,7 +95,7 @@ TEST(ModernExport, EveryGridCutsItsTilesFromTheCanvasDrawnAgainAtTheBoardsSize) 
     const std::string page = ReadBytes(dir / "a#b/a#b.htm");
     EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"));
     EXPECT_NE(page.find("<div id=\"board\" data-grid=\"" + std::to_string(grid) + "\""), std::string::npos);
-    EXPECT_NE(page.find("data-tile=\"" + std::to_string(grid * grid) + "\" tabindex=\"-1\"><img src=\"a%23b" +
+    EXPECT_NE(page.find("data-tile=\"" + std::to_string(grid * grid) + "\"><img src=\"a%23b" +
                         std::to_string(grid * grid) + ".jpg\""),
               std::string::npos);
     EXPECT_EQ(page.find("http"), std::string::npos);  // nothing to fetch from elsewhere
@@ -206,7 +207,7 @@ TEST(ModernExport, TheBaseNameReachesThePageOnlyAsAnAddressSegment) {
   };
   for (const Case& c : posix) EXPECT_EQ(BaseNameForUrl(c.name, PathStyle::Posix), c.in_url) << c.name;
   EXPECT_EQ(BaseNameForUrl("\x95\x5C", PathStyle::Windows), "%E8%A1%A8");  // 表 in code page 932
-  const std::string page = ModernPage(TileAddresses("x", 9), {PageKind::kModern, 3, true});
+  const std::string page = ModernPage(TileAddresses("x", 9), {PageKind::kModern, 3, true}, ShuffledBoard(3, 1));
   EXPECT_NE(page.find("<img src=\"x9.jpg\" alt=\"\" draggable=\"false\"><span class=\"number\" aria-hidden=\"true\">9</span>"),
             std::string::npos);
   for (const char* field : {"@GRID@", "@STYLE@", "@TILES@", "@SCRIPT@"}) EXPECT_EQ(page.find(field), std::string::npos);
@@ -221,7 +222,7 @@ TEST(ModernExport, TheBaseNameReachesThePageOnlyAsAnAddressSegment) {
 
 TEST(ModernExport, OneFileToSendHoldsTheTilesTheFolderWouldAndIsWrittenOnlyNew) {
   TempDir dir;
-  const std::vector<std::string> puzzle = {"--text", "春夏", "--page", "modern", "--grid", "3"};
+  const std::vector<std::string> puzzle = {"--text", "春夏", "--page", "modern", "--grid", "3", "--seed", "5"};
   auto with = [&](std::vector<std::string> extra, const std::string& output) {
     std::vector<std::string> args = puzzle;
     args.insert(args.end(), extra.begin(), extra.end());
@@ -313,11 +314,11 @@ TEST(ModernExport, TheSettingsWindowChoosesThePuzzleAndRemembersIt) {
     ui.on_modal = [&](TForm& window) {  // looks, then cancels with the close box
       auto& settings = dynamic_cast<TForm2&>(window);
       shown = settings.Options();
-      grid_enabled = settings.ComboGrid.Enabled;
+      grid_enabled = settings.ComboGrid.Enabled && settings.MemoMessage.Enabled;
     };
     form.MenuSettings.Click();
     EXPECT_EQ(shown, PuzzleOptions{});
-    EXPECT_FALSE(grid_enabled);  // the grid belongs to the modern page
+    EXPECT_FALSE(grid_enabled);  // the grid and the message belong to the modern page
     EXPECT_TRUE(store.values.empty());
 
     ui.on_modal = [&](TForm& window) {
@@ -329,10 +330,16 @@ TEST(ModernExport, TheSettingsWindowChoosesThePuzzleAndRemembersIt) {
       settings.CheckNumbers.SetCheckedByUser(true);
       EXPECT_TRUE(settings.CheckSingleFile.Enabled);
       settings.CheckSingleFile.SetCheckedByUser(true);
+      // The message field keeps what its rule keeps, as it is typed.
+      EXPECT_TRUE(settings.MemoMessage.Enabled);
+      settings.MemoMessage.SetTextByUser("また\r\nね\x01" + std::string(300, '!'));
+      EXPECT_EQ(settings.MemoMessage.Text(), "また\nね" + std::string(196, '!'));
+      settings.MemoMessage.SetTextByUser("また\nね");
       settings.ButtonOK.Click();
     };
     form.MenuSettings.Click();
-    EXPECT_EQ(form.Puzzle, (PuzzleOptions{PageKind::kModern, 5, true, true}));
+    EXPECT_EQ(form.Puzzle, (PuzzleOptions{PageKind::kModern, 5, true, true, "また\nね"}));
+    for (const auto& [key, value] : store.values) EXPECT_EQ(value.find("また"), std::string::npos) << key;  // not kept
     ui.save_answers.push_back(dir / "five.htm");
     form.Button1.Click();
     EXPECT_TRUE(fs::is_regular_file(dir / "five.htm"));  // one file, no folder
@@ -344,7 +351,7 @@ TEST(ModernExport, TheSettingsWindowChoosesThePuzzleAndRemembersIt) {
       settings.ButtonCancel.Click();
     };
     form.MenuSettings.Click();
-    EXPECT_EQ(form.Puzzle, (PuzzleOptions{PageKind::kModern, 5, true, true}));
+    EXPECT_EQ(form.Puzzle, (PuzzleOptions{PageKind::kModern, 5, true, true, "また\nね"}));
 
     ui.on_modal = [&](TForm& window) {  // the classic page: the grid and numbers stay for later
       auto& settings = dynamic_cast<TForm2&>(window);
@@ -354,15 +361,15 @@ TEST(ModernExport, TheSettingsWindowChoosesThePuzzleAndRemembersIt) {
       settings.ButtonOK.Click();
     };
     form.MenuSettings.Click();
-    EXPECT_EQ(form.Puzzle, (PuzzleOptions{PageKind::kClassic, 5, true, true}));
+    EXPECT_EQ(form.Puzzle, (PuzzleOptions{PageKind::kClassic, 5, true, true, "また\nね"}));
     ui.save_answers.push_back(dir / "classic.htm");
     form.Button1.Click();
     EXPECT_EQ(Files(dir / "classic"), 18);
     ui.on_modal = [&](TForm& window) { shown = dynamic_cast<TForm2&>(window).Options(); };
     form.MenuSettings.Click();
-    EXPECT_EQ(shown, (PuzzleOptions{PageKind::kClassic, 5, true, true}));
+    EXPECT_EQ(shown, (PuzzleOptions{PageKind::kClassic, 5, true, true, "また\nね"}));
   }
-  TForm1 next_run;  // the choice is remembered
+  TForm1 next_run;  // the choice is remembered, the message is not
   EXPECT_EQ(next_run.Puzzle, (PuzzleOptions{PageKind::kClassic, 5, true, true}));
   EXPECT_TRUE(ui.boxes.empty());
   Application().SetSettings(nullptr);

@@ -1,10 +1,14 @@
 // tessarine-export: makes a puzzle without the window, exactly as the window
 // would: the window-shown step, then the optional picture and text, then the
 // export with OUTPUT as the answer of the save dialog.
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "export/SenderMessage.h"
 #include "platform/controls/HeadlessInterface.h"
 #include "platform/controls/TApplication.h"
 #include "platform/graphics/PictureDecoding.h"
@@ -18,7 +22,7 @@ namespace {
 const char kUsage[] =
     "usage: tessarine-export [--picture FILE [--fit]] [--text TEXT]\n"
     "                        [--page classic|modern] [--grid N] [--numbers] [--single-file]\n"
-    "                        OUTPUT\n"
+    "                        [--message TEXT] [--seed N] OUTPUT\n"
     "\n"
     "Makes a 4 x 4 sliding-tile puzzle as the Tessarine window does, without the window.\n"
     "OUTPUT is the name the save dialog would be given, for example web/quiz.htm:\n"
@@ -36,6 +40,12 @@ const char kUsage[] =
     "  --numbers       show tile numbers on the modern page\n"
     "  --single-file   the modern page as one file to send, its tiles inside: OUTPUT's\n"
     "                  folder receives NAME.htm and nothing else\n"
+    "  --message TEXT  a message (UTF-8) the modern page shows once the puzzle is solved:\n"
+    "                  up to 200 characters, line breaks kept, other control characters\n"
+    "                  dropped; it is inside the file for anyone to read\n"
+    "  --seed N        shuffle the modern page's board for players without scripts from\n"
+    "                  N (0 to 18446744073709551615), for the same file every time;\n"
+    "                  without it every export draws a new shuffle\n"
     "  --help          show this help\n"
     "  --version       show the program's name and version\n"
     "\n"
@@ -58,7 +68,8 @@ int main(int argc, char** argv) {
   std::string output, picture, text;
   PuzzleOptions puzzle;
   bool grid_given = false;
-  bool has_picture = false, has_text = false, fit = false;
+  bool has_picture = false, has_text = false, fit = false, has_message = false;
+  std::optional<std::uint64_t> seed;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool has_value = i + 1 < args.size();
@@ -88,6 +99,19 @@ int main(int argc, char** argv) {
         return UsageError("--grid is 3, 4, 5 or 6");
       puzzle.grid = n[0] - '0';
       grid_given = true;
+    } else if (arg == "--message") {
+      if (!has_value) return UsageError("missing value after an option");
+      const std::optional<std::string> kept = KeepSenderMessage(args[++i]);
+      if (!kept) return UsageError("--message is not UTF-8");
+      puzzle.message = *kept;
+      has_message = true;
+    } else if (arg == "--seed") {
+      if (!has_value) return UsageError("missing value after an option");
+      const std::string& n = args[++i];
+      std::uint64_t value = 0;
+      const auto [end, error] = std::from_chars(n.data(), n.data() + n.size(), value);
+      if (n.empty() || error != std::errc() || end != n.data() + n.size()) return UsageError("--seed is a number");
+      seed = value;
     } else if (arg == "--picture" || arg == "--text") {
       if (!has_value) return UsageError("missing value after an option");
       const bool is_picture = arg == "--picture";
@@ -107,6 +131,8 @@ int main(int argc, char** argv) {
     return UsageError("the classic page has a grid of 4");
   if (puzzle.page == PageKind::kClassic && puzzle.numbers) return UsageError("--numbers needs --page modern");
   if (puzzle.page == PageKind::kClassic && puzzle.single_file) return UsageError("--single-file needs --page modern");
+  if (puzzle.page == PageKind::kClassic && has_message) return UsageError("--message needs --page modern");
+  if (puzzle.page == PageKind::kClassic && seed) return UsageError("--seed needs --page modern");
 
   HeadlessInterface ui;
   Application().SetUserInterface(&ui);
@@ -114,6 +140,7 @@ int main(int argc, char** argv) {
 
   TForm1 form;
   form.Puzzle = puzzle;
+  form.ShuffleSeed = seed;
   form.DoShow();
   if (has_picture) {
     ui.open_answer = picture;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "export/BoardShuffle.h"
 #include "export/ExportNames.h"
 #include "export/ModernPage.h"
 #include "export/PageName.h"
@@ -20,6 +21,7 @@
 #include "platform/graphics/TJPEGImage.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/FileSystem.h"
+#include "platform/sysutils/RandomSeed.h"
 #include "platform/sysutils/UndoableFileSystem.h"
 #include "ui/Unit1.h"
 
@@ -113,7 +115,8 @@ void TForm1::Button1Click() {
         for (int n = 1; n <= grid * grid; ++n) files.WriteNewFile(names.prefix + std::to_string(n) + ".jpg", tiles[n - 1]);
         addresses = TileAddresses(BaseNameForUrl(names.base), grid * grid);
       }
-      files.WriteNewFile(single_file ? single_page : names.prefix + ".htm", ModernPage(addresses, Puzzle));
+      const std::vector<int> start = ShuffledBoard(grid, ShuffleSeed ? *ShuffleSeed : RandomSeed());
+      files.WriteNewFile(single_file ? single_page : names.prefix + ".htm", ModernPage(addresses, Puzzle, start));
     }
   } catch (const EFCreateError& e) {
     files.Undo();

@@ -1,6 +1,9 @@
 #pragma once
 // The main window: every control of the program and one handler per control
 // event. Nothing here knows how the window is shown.
+#include <cstdint>
+#include <optional>
+
 #include "export/PuzzleOptions.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/StdCtrls.h"
@@ -45,6 +48,10 @@ class TForm1 : public TForm {
 
   // The puzzle the export writes, as last chosen in the settings window.
   PuzzleOptions Puzzle;
+  // What the modern page's board for players without scripts is shuffled
+  // from; none for a new seed each export (the exporter's --seed sets one,
+  // for the same file every time).
+  std::optional<std::uint64_t> ShuffleSeed;
   // The window font's text height the layout was scaled for.
   int TextHeight = 12;
 

@@ -1,7 +1,11 @@
 #include "ui/Unit2.h"
 
+#include <initializer_list>
+
+#include "export/SenderMessage.h"
+
 TForm2::TForm2(const PuzzleOptions& options, int text_height) : TForm("Form2") {
-  SetBounds(0, 0, 300, 250);
+  SetBounds(0, 0, 300, 330);
   CenterOnOwner = true;
   Caption = Ansi("パズルの設定");
 
@@ -26,14 +30,19 @@ TForm2::TForm2(const PuzzleOptions& options, int text_height) : TForm("Form2") {
   CheckSingleFile.SetBounds(44, 138, 240, 20);
   CheckSingleFile.Caption = Ansi("1 つのファイルにまとめる（送りやすい）");
   CheckSingleFile.TabOrder = 4;
-  ButtonOK.SetBounds(120, 180, 75, 25);
+  Label3.SetBounds(44, 166, 240, 12);
+  Label3.Caption = Ansi("完成したときのメッセージ");
+  MemoMessage.SetBounds(44, 182, 240, 64);
+  MemoMessage.TabOrder = 5;
+  MemoMessage.Keep = [](const std::string& typed) { return KeepSenderMessage(typed).value_or(""); };
+  ButtonOK.SetBounds(120, 260, 75, 25);
   ButtonOK.Caption = "OK";
-  ButtonOK.TabOrder = 5;
+  ButtonOK.TabOrder = 6;
   ButtonOK.ModalResult = mrOk;
   ButtonOK.Default = true;
-  ButtonCancel.SetBounds(204, 180, 75, 25);
+  ButtonCancel.SetBounds(204, 260, 75, 25);
   ButtonCancel.Caption = Ansi("キャンセル");
-  ButtonCancel.TabOrder = 6;
+  ButtonCancel.TabOrder = 7;
   ButtonCancel.ModalResult = mrCancel;
   ButtonCancel.Cancel = true;
 
@@ -42,28 +51,34 @@ TForm2::TForm2(const PuzzleOptions& options, int text_height) : TForm("Form2") {
   ComboGrid.SetItemIndex(options.grid - PuzzleOptions::kMinGrid);
   CheckNumbers.SetChecked(options.numbers);
   CheckSingleFile.SetChecked(options.single_file);
+  MemoMessage.SetText(options.message);
   RadioClick();
 
   if (text_height != 12) ScaleControls(text_height);
 }
 
 std::vector<TControl*> TForm2::Controls() {
-  return {&Label1,       &RadioClassic,    &RadioModern, &Label2,      &ComboGrid,
-          &CheckNumbers, &CheckSingleFile, &ButtonOK,    &ButtonCancel};
+  return {&Label1,          &RadioClassic, &RadioModern, &Label2,   &ComboGrid,   &CheckNumbers,
+          &CheckSingleFile, &Label3,       &MemoMessage, &ButtonOK, &ButtonCancel};
 }
 
-// The grid, the numbers and the single file belong to the modern page.
+// The grid, the numbers, the single file and the message belong to the
+// modern page.
 void TForm2::RadioClick() {
   const bool modern = RadioModern.Checked();
-  Label2.SetEnabled(modern);
-  ComboGrid.SetEnabled(modern);
-  CheckNumbers.SetEnabled(modern);
-  CheckSingleFile.SetEnabled(modern);
+  for (TControl* control : std::initializer_list<TControl*>{&Label2, &ComboGrid, &CheckNumbers, &CheckSingleFile,
+                                                            &Label3, &MemoMessage})
+    control->SetEnabled(modern);
 }
 
 // The classic page has its own 4 x 4, no numbers and a folder; the modern
 // page's choices are kept for when it is chosen again.
 PuzzleOptions TForm2::Options() const {
-  return {RadioModern.Checked() ? PageKind::kModern : PageKind::kClassic,
-          ComboGrid.ItemIndex() + PuzzleOptions::kMinGrid, CheckNumbers.Checked(), CheckSingleFile.Checked()};
+  PuzzleOptions options;
+  options.page = RadioModern.Checked() ? PageKind::kModern : PageKind::kClassic;
+  options.grid = ComboGrid.ItemIndex() + PuzzleOptions::kMinGrid;
+  options.numbers = CheckNumbers.Checked();
+  options.single_file = CheckSingleFile.Checked();
+  options.message = MemoMessage.Text();
+  return options;
 }

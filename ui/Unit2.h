@@ -1,8 +1,8 @@
 #pragma once
 // The puzzle settings window: which page the export writes, the modern
-// page's grid, whether it shows tile numbers and whether it is one file to
-// send. Opened modally from the
-// canvas menu; OK keeps the choice, Cancel or the close box drops it.
+// page's grid, whether it shows tile numbers, whether it is one file to send
+// and the message it shows once solved. Opened modally from the canvas menu;
+// OK keeps the choice, Cancel or the close box drops it.
 #include "export/PuzzleOptions.h"
 #include "platform/controls/Choices.h"
 #include "platform/controls/StdCtrls.h"
@@ -21,6 +21,8 @@ class TForm2 : public TForm {
   TComboBox ComboGrid{"ComboGrid", this};
   TCheckBox CheckNumbers{"CheckNumbers", this};
   TCheckBox CheckSingleFile{"CheckSingleFile", this};
+  TLabel Label3{"Label3", this};
+  TUnicodeMemo MemoMessage{"MemoMessage", this};
   TButton ButtonOK{"ButtonOK", this};
   TButton ButtonCancel{"ButtonCancel", this};
 

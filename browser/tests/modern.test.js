@@ -126,8 +126,12 @@ test('start shuffles solvably, never solved; one tap moves every tile up to the 
       await page.tap(`[data-tile="${expected[aside]}"]`);
       assert.deepEqual(await state(page), expected, `${what}: a tile off the gap's lines moved`);
 
-      // はじめる again: a new shuffle, counted from nothing.
+      // はじめる again asks first; 混ぜ直す: a new shuffle, counted from nothing.
       await page.tap('#start');
+      assert.ok(await page.locator('#ask').isVisible(), `${what}: はじめる threw the game away unasked`);
+      assert.deepEqual(await state(page), expected, `${what}: the game changed while asking`);
+      await page.tap('#again');
+      assert.equal(await page.locator('#ask').isVisible(), false, what);
       assert.match(await page.locator('#stats').innerText(), /^0 手　0:00/, `${what}: after starting again`);
       assert.ok(reachableGrid(await state(page), n), `${what}: the new shuffle`);
       await close();

@@ -1,17 +1,27 @@
 "use strict";
-// The modern puzzle: the board's tiles, in reading order, carry data-tile
-// from 1; #board carries data-grid (tiles a side) and, for whoever watches,
-// data-state: the tile in each cell in reading order, 0 for the gap.
-(() => {
-  const board = document.getElementById("board");
-  const start = document.getElementById("start");
-  const stats = document.getElementById("stats");
-  const message = document.getElementById("message");
-  const moved = document.getElementById("moved");
+// The modern puzzle, played by script. The board's tiles, in reading order,
+// carry data-tile from 1; #board carries data-grid (tiles a side) and, for
+// whoever watches, data-state: the tile in each cell in reading order, 0 for
+// the gap. Where scripts do not run, the page's form plays instead (see its
+// style); here the script takes the board over before it is first shown as
+// a game: html.js hides the form's buttons at once, and the tiles show the
+// picture in order until the script places them.
+document.documentElement.classList.add("js");
+document.addEventListener("DOMContentLoaded", () => {
+  try {
+    play();
+  } catch (error) {
+    document.documentElement.classList.remove("js");  // the form plays
+  }
+});
+
+function play() {
+  const $ = (id) => document.getElementById(id);
+  const form = $("puzzle"), board = $("board"), start = $("start"), stats = $("stats");
+  const ask = $("ask"), message = $("message"), moved = $("moved");
   const N = Number(board.dataset.grid), LAST = N * N;
   const tiles = [];
   for (const tile of board.querySelectorAll("[data-tile]")) tiles[Number(tile.dataset.tile)] = tile;
-  board.style.setProperty("--grid", String(N));
   let state = Array.from({ length: LAST }, (_, i) => i + 1);  // tile per cell, 0 the gap
   let playing = false, moves = 0, began = 0, ended = 0, timer = 0;
 
@@ -28,7 +38,8 @@
     state.forEach((k, cell) => {
       if (!k) return;
       tiles[k].hidden = false;
-      tiles[k].style.transform = "translate(" + (cell % N) * 100 + "%, " + Math.floor(cell / N) * 100 + "%)";
+      tiles[k].style.setProperty("--r", String(Math.floor(cell / N)));
+      tiles[k].style.setProperty("--c", String(cell % N));
       tiles[k].setAttribute("aria-label", "タイル " + k + "（" + place(cell) + "）");
     });
     if (!state.includes(LAST)) tiles[LAST].hidden = true;
@@ -55,8 +66,14 @@
   // The tile in `cell` and every tile between it and the gap, in its row or
   // column, move one place towards the gap: one move, told to screen readers.
   function slide(cell) {
+    if (!playing) {
+      // Before a game, a tap says how to begin (a finished game keeps its
+      // congratulation).
+      if (!message.textContent) message.textContent = "「はじめる」を押すと始まります。";
+      return;
+    }
     const gap = state.indexOf(0);
-    if (!playing || cell < 0 || cell === gap) return;
+    if (cell < 0 || cell === gap) return;
     const sameRow = Math.floor(cell / N) === Math.floor(gap / N), sameColumn = cell % N === gap % N;
     if (!sameRow && !sameColumn) return;
     const step = sameRow ? (cell < gap ? -1 : 1) : (cell < gap ? -N : N);
@@ -71,7 +88,9 @@
       ended = Date.now();
       clearInterval(timer);
       state[LAST - 1] = LAST;
+      ask.hidden = true;
       message.textContent = "おめでとう。完成しました。" + moves + " 手、" + clock();
+      form.classList.add("solved");
     }
     render();
   }
@@ -110,18 +129,40 @@
     else slide(state.indexOf(k));
   }));
 
-  start.addEventListener("click", () => {
+  function begin() {
     shuffle();
     playing = true;
     moves = 0;
     began = Date.now();
+    ask.hidden = true;
+    form.classList.remove("solved");
     message.textContent = "";
     moved.textContent = "シャッフルしました。すき間は " + place(state.indexOf(0)) + " です";
     clearInterval(timer);
     timer = setInterval(render, 1000);
     render();
     board.focus();
+  }
+  // はじめる during a game asks first: a game is not thrown away unasked.
+  start.addEventListener("click", () => {
+    if (!playing || moves === 0) return begin();
+    ask.hidden = false;
+    $("again").focus();
+  });
+  $("again").addEventListener("click", begin);
+  $("keep").addEventListener("click", () => {
+    ask.hidden = true;
+    board.focus();
   });
 
+  // The form's board gives way to the script's: its buttons go, and the
+  // tiles, placed, slide from here on.
+  for (const input of board.querySelectorAll("input")) input.remove();
+  message.textContent = "";
+  for (const tile of tiles.slice(1)) tile.setAttribute("role", "img");
+  board.tabIndex = 0;
   render();
-})();
+  board.classList.add("scripted");
+  void board.offsetWidth;
+  board.classList.add("animated");
+}

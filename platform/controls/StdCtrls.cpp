@@ -12,14 +12,28 @@ void TButton::Click() {
   }
 }
 
-
 void TEdit::SetText(const AnsiString& text) {
   if (text == text_) return;
   text_ = text;
   if (Peer) Peer->TextChanged();
   if (OnChange) OnChange();
 }
-
 void TEdit::SetTextByUser(const AnsiString& text) {
   Application().Dispatch([&] { SetText(text); });
+}
+
+void TUnicodeMemo::SetText(const std::string& utf8) {
+  if (utf8 == text_) return;
+  text_ = utf8;
+  if (Peer) Peer->TextChanged();
+  if (OnChange) OnChange();
+}
+
+void TUnicodeMemo::SetTextByUser(const std::string& utf8) {
+  Application().Dispatch([&] {
+    const std::string kept = Keep ? Keep(utf8) : utf8;
+    // The field shows what it keeps, also when that is what it held.
+    if (kept == text_ && kept != utf8 && Peer) Peer->TextChanged();
+    SetText(kept);
+  });
 }

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -73,6 +74,26 @@ void ConnectEdit(TEdit& edit, QLineEdit* widget) {
     }
     edit.SetTextByUser(text);
   });
+}
+
+// A multi-line field whose edits pass through the control's rule; Tab moves
+// on, as in the window's other fields.
+QWidget* CreateUnicodeMemo(TUnicodeMemo& memo, QWidget* parent, CallbackPeer& peer) {
+  auto* w = new QPlainTextEdit(QString::fromStdString(memo.Text()), parent);
+  w->setTabChangesFocus(true);
+  QObject::connect(w, &QPlainTextEdit::textChanged, w,
+                   [&memo, w] { memo.SetTextByUser(w->toPlainText().toStdString()); });
+  peer.on_text_changed = [&memo, w] {
+    const QString text = QString::fromStdString(memo.Text());
+    if (w->toPlainText() == text) return;  // the field's own edit: its cursor stays
+    const int cursor = w->textCursor().position();
+    QSignalBlocker block(w);
+    w->setPlainText(text);
+    QTextCursor moved = w->textCursor();
+    moved.setPosition(std::min(cursor, static_cast<int>(text.size())));
+    w->setTextCursor(moved);
+  };
+  return w;
 }
 
 // Opens `menu` at `global`; the chosen entry runs after the menu has closed.
@@ -245,6 +266,9 @@ QWidget* FormWindow::CreateWidget(TControl& control, QWidget* parent) {
     peer->on_invalidate = [w] { w->PictureChanged(); };
     widget = w;
     kind = "TImage";
+  } else if (auto* memo = dynamic_cast<TUnicodeMemo*>(&control)) {
+    widget = CreateUnicodeMemo(*memo, parent, *peer);
+    kind = "TUnicodeMemo";
   } else if (dynamic_cast<TMemo*>(&control)) {
     widget = new QPlainTextEdit(parent);
     kind = "TMemo";

@@ -43,6 +43,24 @@ bool IsComboBox(HWND hwnd) {
   return lstrcmpiW(name, L"ComboBox") == 0;
 }
 
+// Whether `hwnd` is a multi-line text field, which takes Return and Tab's
+// neighbours for itself.
+bool IsMultiLineEdit(HWND hwnd) {
+  wchar_t name[16] = {};
+  GetClassNameW(hwnd, name, 16);
+  return lstrcmpiW(name, L"Edit") == 0 && (GetWindowLongW(hwnd, GWL_STYLE) & ES_MULTILINE);
+}
+
+// The multi-line field's LF line breaks as the Windows field holds them.
+std::string WithCrLf(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
 // Typed or pasted text as the field holds it (SingleLineText.h), and what
 // code page 932 cannot hold as "?".
 AnsiString SingleLine(const std::wstring& before, const std::wstring& typed) {
@@ -179,6 +197,18 @@ HWND FormWindow::CreateControl(TControl& control, HWND parent, int id) {
       if (WindowText(hwnd) == text) return;  // the field's own edit: its caret stays
       SetWindowTextW(hwnd, text.c_str());
     };
+  } else if (auto* memo = dynamic_cast<TUnicodeMemo*>(&control)) {
+    hwnd = create(L"EDIT", "", ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL, WS_EX_CLIENTEDGE);
+    SetWindowTextW(hwnd, WideFromUtf8(WithCrLf(memo->Text())).c_str());
+    peer->on_text_changed = [memo, hwnd] {
+      const std::wstring text = WideFromUtf8(WithCrLf(memo->Text()));
+      if (WindowText(hwnd) == text) return;  // the field's own edit: its caret stays
+      DWORD start = 0, end = 0;
+      SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+      SetWindowTextW(hwnd, text.c_str());
+      const DWORD caret = std::min<DWORD>(end, static_cast<DWORD>(text.size()));
+      SendMessageW(hwnd, EM_SETSEL, caret, caret);
+    };
   } else if (auto* label = dynamic_cast<TLabel*>(&control)) {
     hwnd = create(L"STATIC", label->Caption, SS_LEFT | SS_NOPREFIX);
   } else if (auto* image = dynamic_cast<TImage*>(&control)) {
@@ -231,6 +261,17 @@ void FormWindow::Show() {
 
 bool FormWindow::HandleKey(const MSG& msg) {
   if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR) return false;
+  // A multi-line field keeps Return (a line break) and Ctrl+Tab; Tab moves
+  // on, as from the other fields (the field itself would send the move to
+  // a dialog, which this window is not).
+  if (HWND focus = GetFocus(); focus && IsMultiLineEdit(focus) && GetAncestor(focus, GA_ROOT) == frame_) {
+    if (msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
+      if (msg.message == WM_KEYDOWN)
+        if (HWND next = GetNextDlgTabItem(frame_, focus, GetKeyState(VK_SHIFT) < 0)) SetFocus(next);
+      return true;
+    }
+    if (msg.wParam == VK_RETURN) return false;
+  }
   const bool enter = msg.wParam == VK_RETURN, escape = msg.wParam == VK_ESCAPE;
   if (!enter && !escape) return false;
   if (msg.message == WM_CHAR) return true;  // the key itself was used below
@@ -342,6 +383,8 @@ void FormWindow::OnCommand(int id, int code, HWND child) {
       return;
     }
     if (text != edit->Text()) edit->SetTextByUser(text);
+  } else if (auto* memo = dynamic_cast<TUnicodeMemo*>(control)) {
+    if (code == EN_CHANGE) memo->SetTextByUser(Utf8FromWide(WindowText(child)));
   } else if (auto* check = dynamic_cast<TCheckBox*>(control)) {
     if (code == BN_CLICKED) check->SetCheckedByUser(!check->Checked());
   } else if (auto* radio = dynamic_cast<TRadioButton*>(control)) {

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -413,6 +414,20 @@ TEST_F(WindowTest, TheSettingsWindowOpensFromTheCanvasMenuAndItsChoiceIsKept) {
       grid->setCurrentIndex(0);
       emit grid->activated(0);  // 3 x 3, as a choice from the list
       window->findChild<QCheckBox*>("CheckNumbers")->click();
+      // The message field: Return breaks the line there, Tab goes on to OK,
+      // and what is typed past its rule's 200 characters is not kept.
+      auto* message = window->findChild<QPlainTextEdit*>("MemoMessage");
+      ASSERT_NE(message, nullptr);
+      EXPECT_TRUE(message->isEnabled());
+      message->setFocus();
+      QTest::keyClicks(message, "Happy");
+      QTest::keyClick(message, Qt::Key_Return);
+      QTest::keyClicks(message, "birthday");
+      EXPECT_TRUE(window->isVisible());
+      message->insertPlainText(QString(300, QLatin1Char('!')));
+      EXPECT_EQ(message->toPlainText(), "Happy\nbirthday" + QString(186, QLatin1Char('!')));
+      QTest::keyClick(message, Qt::Key_Tab);
+      EXPECT_EQ(QApplication::focusWidget()->objectName(), "ButtonOK");
       QTest::keyClick(window, Qt::Key_Return);  // the default button
     });
     QTest::keyClick(menu, Qt::Key_Down);
@@ -425,7 +440,7 @@ TEST_F(WindowTest, TheSettingsWindowOpensFromTheCanvasMenuAndItsChoiceIsKept) {
   EXPECT_EQ(entries, (QStringList{"画像を枠に合わせる(&F)", "パズルの設定(&S)…"}));
   EXPECT_EQ(title, "パズルの設定");
   EXPECT_FALSE(grid_was_enabled);
-  EXPECT_EQ(form.Puzzle, (PuzzleOptions{PageKind::kModern, 3, true}));
+  EXPECT_EQ(form.Puzzle, (PuzzleOptions{PageKind::kModern, 3, true, false, "Happy\nbirthday" + std::string(186, '!')}));
   QSettings saved(QStringLiteral("Tessarine"), QStringLiteral("tessarine"));
   EXPECT_EQ(saved.value("puzzle/page").toString(), "modern");
   EXPECT_EQ(saved.value("puzzle/grid").toString(), "3");
@@ -490,7 +505,7 @@ TEST_F(WindowTest, TheKeyboardOpensTheCanvasMenuButTheFieldKeepsItsOwn) {
 // Space does not change it unasked.
 TEST_F(WindowTest, TheSettingsWindowFocusesTheCheckedChoice) {
   for (PageKind page : {PageKind::kClassic, PageKind::kModern}) {
-    form.Puzzle = {page, 5, false};
+    form.Puzzle.page = page;
     QString focused;
     WhenModal<QWidget>([&](QWidget* w) {
       if (QWidget* f = QApplication::focusWidget()) focused = f->objectName();

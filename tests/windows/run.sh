@@ -108,8 +108,9 @@ both() {
 for case in "blank|" "jpeg|--picture @photo.jpg" "jpeg-fit|--picture @photo.jpg --fit" "png|--picture @photo.png" \
   "png-fit|--picture @photo.png --fit" "webp|--picture @photo.webp" "webp-fit|--picture @photo.webp --fit" \
   "bmp|--picture @photo.bmp" "bmp-fit|--picture @photo.bmp --fit" \
-  "modern5|--page modern --grid 5 --picture @photo.jpg --fit" "modern5-numbers|--page modern --grid 5 --numbers" \
-  "single|--page modern --grid 4 --picture @photo.png --fit --single-file"; do
+  "modern5|--page modern --grid 5 --picture @photo.jpg --fit --seed 5" \
+  "modern5-numbers|--page modern --grid 5 --numbers --seed 18446744073709551615" \
+  "single|--page modern --grid 4 --picture @photo.png --fit --single-file --seed 1 --message また<b>&ね😀"; do
   name=${case%%|*}
   read -r -a options <<<"${case#*|}"
   both "$name" "${options[@]}"
@@ -125,7 +126,7 @@ done
 # With text the stamp is drawn by GDI on Windows: the same tiles are as dark.
 darkness() { convert "$1" -colorspace gray -threshold 50% -format '%[fx:1-mean]' info:; }
 for case in "text|--text 春夏秋冬" "text-picture|--picture @photo.bmp --text AB春" \
-  "text-modern5|--page modern --grid 5 --text 春夏秋冬"; do
+  "text-modern5|--page modern --grid 5 --text 春夏秋冬 --seed 2"; do
   name=${case%%|*}
   read -r -a options <<<"${case#*|}"
   both "$name" "${options[@]}"
@@ -304,6 +305,15 @@ else
         sleep 0.5
         xdotool search --onlyvisible --name '^パズルの設定$' >/dev/null ||
           fail "Return in the open drop-down closed the settings window"
+        # On to the message field: Return there breaks the line, Tab goes on
+        # to OK.
+        xdotool key --delay 300 Tab Tab Tab
+        xdotool type --delay 100 ab
+        xdotool key --delay 300 Return
+        sleep 0.5
+        xdotool search --onlyvisible --name '^パズルの設定$' >/dev/null ||
+          fail "Return in the message field closed the settings window"
+        xdotool key --delay 300 Tab
         xdotool key Return
         wait_for 10 sh -c "! xdotool search --onlyvisible --name '^パズルの設定$'" ||
           fail "Return on OK did not close the settings window"
