@@ -210,15 +210,16 @@ $('clear').addEventListener('click', () => {
   text.value = '';  // the clear command empties the field, as in the window
 });
 
-// The puzzle settings, remembered in this browser.
+// The puzzle settings, remembered in this browser; the message only while
+// the page is open (a word for one friend is not for the next).
 function settingsChanged() {
   const modern = $('page').value === 'modern';
-  for (const id of ['grid', 'numbers', 'single']) $(id).disabled = !modern;
+  for (const id of ['grid', 'numbers', 'single', 'sender-message']) $(id).disabled = !modern;
   const puzzle = {
     page: $('page').value, grid: Number($('grid').value), numbers: $('numbers').checked, singleFile: $('single').checked,
   };
   localStorage.setItem('tessarine.puzzle', JSON.stringify(puzzle));
-  send({ type: 'puzzle', ...puzzle });
+  send({ type: 'puzzle', ...puzzle, message: $('sender-message').value });
 }
 try {
   const saved = JSON.parse(localStorage.getItem('tessarine.puzzle') ?? 'null');
@@ -230,23 +231,28 @@ try {
   }
 } catch {}
 for (const id of ['page', 'grid', 'numbers', 'single']) $(id).addEventListener('change', settingsChanged);
+$('sender-message').addEventListener('input', settingsChanged);
 settingsChanged();
+// Each export shuffles the modern page's board anew; a page that embeds the
+// maker, or a test, may fix the shuffle with a seed (a decimal string) at
+// any time before it.
+const shuffleSeed = () => String(globalThis.tessarineShuffleSeed ?? '');
 
 $('export').addEventListener('click', () => {
   if (!started) return;
   $('message').textContent = '';
-  send({ type: 'export', name: $('name').value });
+  send({ type: 'export', name: $('name').value, seed: shuffleSeed() });
 });
 $('name').addEventListener('input', () => { readyToShare = null; });
 $('play').addEventListener('click', () => {
   if (!started) return;
   $('message').textContent = '';
-  send({ type: 'play', name: $('name').value, purpose: 'play' });
+  send({ type: 'play', name: $('name').value, purpose: 'play', seed: shuffleSeed() });
 });
 $('share').addEventListener('click', () => {
   if (!started) return;
   $('message').textContent = '';
   if (readyToShare) share(readyToShare);
-  else send({ type: 'play', name: $('name').value, purpose: 'share' });
+  else send({ type: 'play', name: $('name').value, purpose: 'share', seed: shuffleSeed() });
 });
 

@@ -136,11 +136,17 @@ onmessage = (event) => {
         case 'fit': core._tess_fit(); break;
         case 'clear': core._tess_clear(); break;
         case 'puzzle':
-          core._tess_set_puzzle(request.page === 'modern' ? 1 : 0, request.grid, request.numbers ? 1 : 0,
-            request.singleFile ? 1 : 0);
+          withBytes(core, utf8(request.message), (p) => core._tess_set_puzzle(request.page === 'modern' ? 1 : 0,
+            request.grid, request.numbers ? 1 : 0, request.singleFile ? 1 : 0, p));
           break;
-        case 'export': exportPuzzle(request.name); break;
-        case 'play': exportToPlay(request.name, request.purpose); break;
+        case 'export':
+          withBytes(core, utf8(request.seed), (p) => core._tess_set_shuffle_seed(p));
+          exportPuzzle(request.name);
+          break;
+        case 'play':
+          withBytes(core, utf8(request.seed), (p) => core._tess_set_shuffle_seed(p));
+          exportToPlay(request.name, request.purpose);
+          break;
       }
     } catch (error) {
       postMessage({ type: 'message', text: request.type === 'text' && !fontsAdded

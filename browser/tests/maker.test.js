@@ -47,9 +47,14 @@ after(async () => {
   rmSync(work, { recursive: true, force: true });
 });
 
+// Every modern page the maker and the exporter make here is shuffled from
+// this seed, so that their bytes can be compared.
+const seed = '7';
+
 // The maker, ready, in a fresh context of `device`.
 async function openMaker(device) {
   const context = await browser.newContext({ ...device, locale: 'ja-JP', acceptDownloads: true });
+  await context.addInitScript((s) => { globalThis.tessarineShuffleSeed = s; }, seed);
   const page = await context.newPage();
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
@@ -95,7 +100,8 @@ const cases = [
   { name: 'ｼｬｼﾝﾉﾊﾟｽﾞﾙ', picture: 'photo.jpg', fit: true, modern: 4 },
   { name: 'camera', picture: '1000012345', as: 'photo.jpg' },
   { name: 'jfif', picture: 'photo.jfif', as: 'photo.jpg', fit: true, modern: 3 },
-  { name: 'one', picture: 'photo.png', fit: true, text: '春', modern: 3, single: true },
+  { name: 'one', picture: 'photo.png', fit: true, text: '春', modern: 3, single: true,
+    message: 'お誕生日おめでとう！\n<b>また</b> & "遊ぼう" 😀' },
 ];
 
 // What the exporter writes for a case: picture, fit, text, page, in the
@@ -104,8 +110,9 @@ function expected(c, folder) {
   const options = [];
   if (c.picture) options.push('--picture', path.join(work, c.as ?? c.picture));
   if (c.fit) options.push('--fit');
-  if (c.modern) options.push('--page', 'modern', '--grid', String(c.modern), '--numbers');
+  if (c.modern) options.push('--page', 'modern', '--grid', String(c.modern), '--numbers', '--seed', seed);
   if (c.single) options.push('--single-file');
+  if (c.message) options.push('--message', c.message);
   const written = exportPuzzle(folder, c.name, c.text ?? null, options);
   if (c.single) return { [`${c.name}.htm`]: readFileSync(`${written}.htm`) };
   return Object.fromEntries(readdirSync(written).map((f) => [f, readFileSync(path.join(written, f))]));
@@ -118,6 +125,7 @@ async function make(page, c) {
     await page.selectOption('#grid', String(c.modern));
     await page.check('#numbers');
     if (c.single) await page.check('#single');
+    if (c.message) await page.fill('#sender-message', c.message);
   }
   if (c.picture) {
     await page.setInputFiles('#picture', path.join(work, c.picture));
@@ -229,6 +237,7 @@ test('the puzzles in the zips play to the end', async () => {
 // for files has it: what is shared is kept on the page.
 async function openPhoneMakerThatShares() {
   const context = await browser.newContext({ ...phone, locale: 'ja-JP', acceptDownloads: true });
+  await context.addInitScript((s) => { globalThis.tessarineShuffleSeed = s; }, seed);
   await context.addInitScript(() => {
     navigator.canShare = (data) => Array.isArray(data?.files) && data.files.every((f) => f.name.endsWith('.htm'));
     navigator.share = async ({ files }) => {
@@ -319,7 +328,7 @@ test('on a phone, a picture chosen: its part the puzzle uses is shown, the actio
   assert.equal(shared.type, 'text/html');
   const reference = path.join(work, 'shared');
   mkdirSync(reference, { recursive: true });
-  exportPuzzle(reference, 'trip', null, ['--picture', path.join(work, 'large.jpg'), '--fit', '--page', 'modern', '--grid', '4', '--single-file']);
+  exportPuzzle(reference, 'trip', null, ['--picture', path.join(work, 'large.jpg'), '--fit', '--page', 'modern', '--grid', '4', '--single-file', '--seed', seed]);
   assert.ok(Buffer.from(shared.bytes).equals(readFileSync(path.join(reference, 'trip.htm'))), 'the shared file differs from the exporter\'s');
   await context.close();
 });

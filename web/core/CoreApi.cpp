@@ -4,6 +4,7 @@
 // the decoding took.
 #include <emscripten/emscripten.h>
 
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -38,13 +39,21 @@ EMSCRIPTEN_KEEPALIVE void tess_start() { session = std::make_unique<WebSession>(
 EMSCRIPTEN_KEEPALIVE void tess_set_text(const char* utf8) { session->SetText(utf8); }
 EMSCRIPTEN_KEEPALIVE void tess_fit() { session->Fit(); }
 EMSCRIPTEN_KEEPALIVE void tess_clear() { session->Clear(); }
-EMSCRIPTEN_KEEPALIVE void tess_set_puzzle(int modern, int grid, int numbers, int single_file) {
+EMSCRIPTEN_KEEPALIVE void tess_set_puzzle(int modern, int grid, int numbers, int single_file, const char* message) {
   PuzzleOptions options;
   options.page = modern ? PageKind::kModern : PageKind::kClassic;
   options.grid = grid;
   options.numbers = numbers != 0;
   options.single_file = single_file != 0;
+  options.message = message;
   session->SetPuzzle(options);
+}
+// The shuffle's seed in decimal, or "" for a new one each export.
+EMSCRIPTEN_KEEPALIVE void tess_set_shuffle_seed(const char* decimal) {
+  std::uint64_t seed = 0;
+  const char* end = decimal + std::strlen(decimal);
+  const auto [stop, error] = std::from_chars(decimal, end, seed);
+  session->SetShuffleSeed(*decimal && error == std::errc() && stop == end ? std::optional(seed) : std::nullopt);
 }
 EMSCRIPTEN_KEEPALIVE std::uint8_t* tess_picture_buffer(int width, int height) {
   return session->PictureBuffer(width, height);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "export/ExportNames.h"
+#include "export/SenderMessage.h"
 #include "platform/controls/HeadlessInterface.h"
 #include "platform/controls/ImageShown.h"
 #include "platform/controls/TApplication.h"
@@ -46,7 +47,12 @@ void WebSession::Fit() { form_->MenuFit.Click(); }
 
 void WebSession::Clear() { form_->Button2.Click(); }
 
-void WebSession::SetPuzzle(const PuzzleOptions& options) { form_->Puzzle = options; }
+void WebSession::SetPuzzle(const PuzzleOptions& options) {
+  form_->Puzzle = options;
+  form_->Puzzle.message = KeepSenderMessage(options.message).value_or("");
+}
+
+void WebSession::SetShuffleSeed(std::optional<std::uint64_t> seed) { form_->ShuffleSeed = seed; }
 
 std::uint8_t* WebSession::PictureBuffer(int width, int height) {
   pending_.reset();

@@ -12,6 +12,7 @@
 // decoded raster.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "export/PuzzleOptions.h"
@@ -31,7 +32,11 @@ class WebSession {
   void SetText(const std::string& utf8);
   void Fit();
   void Clear();
+  // The puzzle as set; its message as KeepSenderMessage keeps it.
   void SetPuzzle(const PuzzleOptions& options);
+  // What the modern page's board for players without scripts is shuffled
+  // from: none for a new seed each export.
+  void SetShuffleSeed(std::optional<std::uint64_t> seed);
   // A raster of `width` x `height` to fill (nullptr for no pixels, and with
   // a message when the program cannot hold one that large); UsePicture then
   // makes it the canvas as a load does.
