@@ -27,7 +27,8 @@ elif [[ "${1:-}" == "--web" ]]; then
   command -v node >/dev/null || packages+=(nodejs)
 elif [[ "${1:-}" == "--tests" ]]; then
   packages+=("${windows[@]}" "${web[@]}" "${deb[@]}" wine wine64 locales xclip clang libclang-rt-14-dev)
-  packages+=(googletest libgtest-dev libbenchmark-dev libjpeg-turbo-progs netpbm xvfb xauth chromium
+  packages+=(googletest libgtest-dev libbenchmark-dev libjpeg-turbo-progs netpbm xvfb xauth chromium firefox-esr
+    webkit2gtk-driver
     openbox xdotool x11-utils imagemagick unzip
     dpkg-dev file lintian desktop-file-utils appstream)
   # Node.js may come from elsewhere than Debian; only a missing one is installed.

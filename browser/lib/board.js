@@ -1,0 +1,76 @@
+// The modern page's board as a person sees it, in any engine (engines.js),
+// whoever places the tiles, its script or its form: which tile shows in
+// which cell, read from the layout once nothing moves, and taps at a tile's
+// centre.
+import assert from 'node:assert/strict';
+
+import { solveGrid } from './solver.js';
+
+// One look at the board: per cell in reading order the tile shown there (0
+// for none), each shown tile's centre, and whether anything still moves.
+function look() {
+  const element = document.getElementById('board');
+  const board = element.getBoundingClientRect();
+  const n = Number(element.dataset.grid), size = board.width / n;
+  const cells = Array(n * n).fill(0), centres = {}, overlaps = [];
+  let aligned = true;
+  for (const tile of element.querySelectorAll('[data-tile]')) {
+    const box = tile.getBoundingClientRect();
+    if (box.width === 0 || getComputedStyle(tile).visibility === 'hidden') continue;
+    const column = (box.left - board.left) / size, row = (box.top - board.top) / size;
+    if (Math.abs(column - Math.round(column)) > 0.02 || Math.abs(row - Math.round(row)) > 0.02) aligned = false;
+    const cell = Math.round(row) * n + Math.round(column);
+    if (cells[cell]) overlaps.push(cell);
+    cells[cell] = Number(tile.dataset.tile);
+    centres[tile.dataset.tile] = [box.left + box.width / 2, box.top + box.height / 2];
+  }
+  const moving = document.getAnimations().some((a) => a.playState === 'running');
+  return { n, cells, centres, overlaps, settled: aligned && !moving, tileSize: size };
+}
+
+// The board once nothing moves (a tile slides for a moment).
+export async function shownBoard(page, what = '') {
+  const deadline = Date.now() + 10000;
+  for (;;) {
+    const seen = await page.evaluate(look);
+    if (seen.settled) {
+      assert.deepEqual(seen.overlaps, [], `${what}: tiles stand on each other`);
+      return seen;
+    }
+    assert.ok(Date.now() < deadline, `${what}: the board did not come to rest: ${JSON.stringify(seen)}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+// Taps tile `k` at its centre and returns the board once it is at rest.
+export async function tapTile(page, board, k, what = '') {
+  await page.tap(...board.centres[k]);
+  return shownBoard(page, what);
+}
+
+// The board after tile `k` moves into the gap, if it is beside it.
+export function afterMove(cells, n, k) {
+  const cell = cells.indexOf(k), gap = cells.indexOf(0);
+  const beside = (Math.abs(cell - gap) === n) || (Math.abs(cell - gap) === 1 && Math.floor(cell / n) === Math.floor(gap / n));
+  if (!beside) return cells;
+  const next = cells.slice();
+  next[gap] = k;
+  next[cell] = 0;
+  return next;
+}
+
+// Solves the board shown by taps on the tiles beside the gap; returns the
+// board at the end and the taps made.
+export async function solveByTaps(page, what = '') {
+  let board = await shownBoard(page, what);
+  const cells = solveGrid(board.cells, board.n);
+  for (const cell of cells) board = await tapTile(page, board, board.cells[cell], what);
+  return { board, taps: cells.length };
+}
+
+// Text as a person reads it: what is shown of the element, or '' when it is
+// not shown.
+export const shownText = (page, selector) => page.evaluate((s) => {
+  const element = document.querySelector(s);
+  return element && element.getClientRects().length ? element.innerText.trim() : '';
+}, selector);
