@@ -147,3 +147,25 @@ for (const name of engineNames) {
     });
   });
 }
+
+test('an engine without :has() and without scripts shows the whole picture and says how to play it', { timeout: 120000 }, async () => {
+  const engine = await startEngine('chromium', { scripts: false });
+  const { what, url, n } = pages.find((p) => p.n === 4);
+  const page = await engine.open(url, phone);
+  try {
+    // Such an engine drops every rule that needs :has(), as the style's
+    // @supports block says.
+    await page.evaluate(() => {
+      const sheet = document.styleSheets[0];
+      for (let i = sheet.cssRules.length - 1; i >= 0; i--)
+        if (sheet.cssRules[i].conditionText?.includes(':has(')) sheet.deleteRule(i);
+    });
+    assert.deepEqual((await shownBoard(page, what)).cells, solvedCells(n), what);
+    assert.equal(await shownText(page, '#how'), 'このパズルは、Safari や Chrome などのブラウザーで開くと遊べます。', what);
+    assert.equal(await shownText(page, '#reset'), '', what);
+    assert.equal(await shownText(page, '#sender-message'), '', what);
+  } finally {
+    await page.close();
+    await engine.close();
+  }
+});
