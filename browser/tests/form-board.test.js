@@ -13,7 +13,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { afterMove, shownBoard, shownText, solveByTaps, tapTile } from '../lib/board.js';
-import { engineNames, phone, phoneLandscape, startEngine } from '../lib/engines.js';
+import { engineNames, laptop, phone, phoneLandscape, startEngine } from '../lib/engines.js';
 import { exportPuzzle, workFolder } from '../lib/export.js';
 import { reachableGrid } from '../lib/solver.js';
 
@@ -121,6 +121,24 @@ for (const name of engineNames) {
         } finally {
           await page.close();
         }
+      }
+    });
+
+    // WebKit, as Safari, takes Tab to text fields and buttons only.
+    test('from the keyboard: Tab reaches a tile beside the gap, Space moves it', { skip: name === 'webkit', timeout: 60000 }, async () => {
+      const { what, url, n } = pages.find((p) => p.n === 4);
+      const page = await engine.open(url, laptop);
+      try {
+        const start = await shownBoard(page, what);
+        await page.press('Tab');
+        const k = await page.evaluate(() => Number(document.activeElement.closest('[data-tile]')?.dataset.tile));
+        assert.ok(k > 0, `${what}: Tab reached no tile`);
+        await page.press(' ');
+        const moved = afterMove(start.cells, n, k);
+        assert.notDeepEqual(moved, start.cells, `${what}: tile ${k} is not beside the gap`);
+        assert.deepEqual((await shownBoard(page, what)).cells, moved, what);
+      } finally {
+        await page.close();
       }
     });
 
