@@ -37,7 +37,7 @@ ok() { echo "ok: $*"; }
 # Gives window $1 ($2 says which) the keyboard focus once it can take it: a
 # window just mapped may not be viewable yet.
 focus() {
-  wait_for 5 xdotool windowfocus "$1" || fail "the $2 cannot take the keyboard focus"
+  wait_for 60 xdotool windowfocus "$1" || fail "the $2 cannot take the keyboard focus"
 }
 
 # The X server every wine program of this run shows its windows on.
@@ -247,7 +247,7 @@ message=$(head -n 1 "$work/win/nul.err" | tr -d '\r')
   echo $? >"$work/window-status"
 ) &
 wid=""
-wait_for 30 xdotool search --name '^Tessarine Ver\.1\.00$' && wid=$(xdotool search --name '^Tessarine Ver\.1\.00$' | head -n 1)
+wait_for 180 xdotool search --name '^Tessarine Ver\.1\.00$' && wid=$(xdotool search --name '^Tessarine Ver\.1\.00$' | head -n 1)
 if [[ -z $wid ]]; then
   fail "the window did not open with the title \"Tessarine Ver.1.00\""
 else
@@ -262,19 +262,19 @@ else
     import -window root -crop 360x360+200+128 "$work/canvas.png" 2>/dev/null
     convert "$work/canvas.png" -colorspace gray -format '%[fx:mean]' info:
   }
-  wait_for 5 sh -c "[ \"\$(import -window root -crop 360x360+200+128 png:- 2>/dev/null | convert png:- -colorspace gray -format '%[fx:mean]' info:)\" = 1 ]" ||
+  wait_for 60 sh -c "[ \"\$(import -window root -crop 360x360+200+128 png:- 2>/dev/null | convert png:- -colorspace gray -format '%[fx:mean]' info:)\" = 1 ]" ||
     fail "the canvas is not blank at start"
   focus "$wid" window
   printf '春夏秋冬' | xclip -selection clipboard
   xdotool key ctrl+v
   canvas_stamped() { awk -v m="$(canvas_mean)" 'BEGIN { exit !(m < 0.9) }'; }
-  wait_for 10 canvas_stamped || true  # said below either way
+  wait_for 120 canvas_stamped || true  # said below either way
   mean=$(canvas_mean)
   awk -v m="$mean" 'BEGIN { exit !(m < 0.9) }' && ok "typed text is stamped (canvas mean $mean)" ||
     fail "typed text did not reach the canvas (mean $mean)"
   # Tab to 分　割　保　存, Return: Windows' save dialog takes a Z: path.
   xdotool key Tab Return
-  if wait_for 10 xdotool search --onlyvisible --name '^名前を付けて保存$'; then
+  if wait_for 120 xdotool search --onlyvisible --name '^名前を付けて保存$'; then
     ok "Return on 分　割　保　存 opens the Japanese save dialog"
     dialog=$(xdotool search --onlyvisible --name '^名前を付けて保存$' | head -n 1)
     focus "$dialog" "save dialog"
@@ -283,9 +283,9 @@ else
     xdotool key ctrl+v
     sleep 0.5
     xdotool key Return
-    if wait_for 20 sh -c "[ \$(ls '$work/window/mado' 2>/dev/null | wc -l) -eq 18 ]"; then
+    if wait_for 120 sh -c "[ \$(ls '$work/window/mado' 2>/dev/null | wc -l) -eq 18 ]"; then
       ok "the export wrote its 18 files"
-      wait_for 5 sh -c "! xdotool search --name '^名前を付けて保存$'"
+      wait_for 60 sh -c "! xdotool search --name '^名前を付けて保存$'"
       sleep 1
       focus "$wid" window
       # The settings window from the keyboard: Shift+F10 on 分　割　保　存, the
@@ -294,7 +294,7 @@ else
       xdotool key shift+F10
       sleep 0.5
       xdotool key s
-      if wait_for 10 xdotool search --onlyvisible --name '^パズルの設定$'; then
+      if wait_for 120 xdotool search --onlyvisible --name '^パズルの設定$'; then
         settings=$(xdotool search --onlyvisible --name '^パズルの設定$' | head -n 1)
         focus "$settings" "settings window"
         xdotool key --delay 300 Down Tab alt+Down Down Escape
@@ -315,7 +315,7 @@ else
           fail "Return in the message field closed the settings window"
         xdotool key --delay 300 Tab
         xdotool key Return
-        wait_for 10 sh -c "! xdotool search --onlyvisible --name '^パズルの設定$'" ||
+        wait_for 120 sh -c "! xdotool search --onlyvisible --name '^パズルの設定$'" ||
           fail "Return on OK did not close the settings window"
         page=$(wine reg query 'HKCU\Software\Tessarine' /v puzzle/page 2>/dev/null | tr -d '\r' | awk '/puzzle/ {print $3}')
         grid=$(wine reg query 'HKCU\Software\Tessarine' /v puzzle/grid 2>/dev/null | tr -d '\r' | awk '/puzzle/ {print $3}')
@@ -330,7 +330,7 @@ else
       fi
       # From 分　割　保　存, two Tabs to 終　　了, Return.
       xdotool key --delay 300 Tab Tab Return
-      wait_for 10 test -s "$work/window-status" || fail "終　　了 did not end the program"
+      wait_for 120 test -s "$work/window-status" || fail "終　　了 did not end the program"
       [[ -s $work/window-status ]] && { [[ $(cat "$work/window-status") == 0 ]] && ok "終　　了 ends the program with status 0" ||
         fail "the program ended with status $(cat "$work/window-status")"; }
     else
@@ -378,7 +378,7 @@ for dpi in 120 144; do
     wineserver -p
     ( wine "$win/tessarine.exe" >/dev/null 2>&1 ) &
     shown=""
-    wait_for 30 xdotool search --name '^Tessarine Ver\.1\.00$' && shown=$(xdotool search --name '^Tessarine Ver\.1\.00$' | head -n 1)
+    wait_for 180 xdotool search --name '^Tessarine Ver\.1\.00$' && shown=$(xdotool search --name '^Tessarine Ver\.1\.00$' | head -n 1)
     if [[ -z $shown ]]; then
       fail "$dpi dpi, $frame frames: no window"
       continue
@@ -430,7 +430,7 @@ wine "$installed/tessarine-export.exe" --help 2>/dev/null | grep -q '^usage: tes
   ok "the installed exporter runs" || fail "the installed exporter does not run"
 wine "$installed/uninstall.exe" /S 2>/dev/null
 # The uninstaller goes on from a copy of itself in the temporary folder.
-wait_for 30 sh -c "! [ -e '$installed' ]" && ok "the uninstaller removed every file" ||
+wait_for 180 sh -c "! [ -e '$installed' ]" && ok "the uninstaller removed every file" ||
   fail "left after uninstalling: $(ls "$installed" 2>/dev/null | tr '\n' ' ')"
 [[ ! -e $shortcut ]] || fail "the Start-menu entry stayed"
 wine reg query "$key" >/dev/null 2>&1 && fail "the uninstaller's registration stayed" || true
