@@ -22,7 +22,7 @@ namespace {
 const char kUsage[] =
     "usage: tessarine-export [--picture FILE [--fit]] [--text TEXT]\n"
     "                        [--page classic|modern] [--grid N] [--numbers] [--single-file]\n"
-    "                        [--message TEXT] [--seed N] OUTPUT\n"
+    "                        [--crop X,Y,SIZE] [--message TEXT] [--seed N] OUTPUT\n"
     "\n"
     "Makes a 4 x 4 sliding-tile puzzle as the Tessarine window does, without the window.\n"
     "OUTPUT is the name the save dialog would be given, for example web/quiz.htm:\n"
@@ -33,6 +33,9 @@ const char kUsage[] =
     "  --fit           scale the whole picture to cover the canvas, centred, as the canvas\n"
     "                  menu's \"画像を枠に合わせる\" does (without it the export cuts the\n"
     "                  picture's top-left 360 x 360 pixels)\n"
+    "  --crop X,Y,SIZE frame the square of SIZE x SIZE pixels with its top left at X, Y of\n"
+    "                  the picture (upright, as shown) and scale it to the canvas as --fit\n"
+    "                  scales: a square outside the picture is refused\n"
     "  --text TEXT     type TEXT (UTF-8) into the text field, as typing would\n"
     "  --page KIND     classic (the default): 16 tiles of 90 x 90, the blank tile and the\n"
     "                  classic page; modern: N x N tiles and a page for today's browsers\n"
@@ -55,6 +58,26 @@ const char kUsage[] =
     "nothing written. An export that fails takes back what it wrote. A usage error\n"
     "exits 2.\n";
 
+// "X,Y,SIZE" as three whole numbers (SIZE may be 0 or less: the export
+// refuses it, as it does a square outside the picture).
+std::optional<SquareFrame> ParseCrop(const std::string& text) {
+  SquareFrame square;
+  const char* at = text.data();
+  const char* end = text.data() + text.size();
+  int* fields[] = {&square.left, &square.top, &square.size};
+  for (size_t i = 0; i < 3; ++i) {
+    const auto [stop, error] = std::from_chars(at, end, *fields[i]);
+    if (error != std::errc() || stop == at) return std::nullopt;
+    at = stop;
+    if (i < 2) {
+      if (at == end || *at != ',') return std::nullopt;
+      ++at;
+    }
+  }
+  if (at != end) return std::nullopt;
+  return square;
+}
+
 int UsageError(const char* what) {
   std::fprintf(stderr, "tessarine-export: %s\n\n%s", what, kUsage);
   return 2;
@@ -70,6 +93,7 @@ int main(int argc, char** argv) {
   bool grid_given = false;
   bool has_picture = false, has_text = false, fit = false, has_message = false;
   std::optional<std::uint64_t> seed;
+  std::optional<SquareFrame> crop;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool has_value = i + 1 < args.size();
@@ -112,6 +136,10 @@ int main(int argc, char** argv) {
       const auto [end, error] = std::from_chars(n.data(), n.data() + n.size(), value);
       if (n.empty() || error != std::errc() || end != n.data() + n.size()) return UsageError("--seed is a number");
       seed = value;
+    } else if (arg == "--crop") {
+      if (!has_value) return UsageError("missing value after an option");
+      crop = ParseCrop(args[++i]);
+      if (!crop) return UsageError("--crop is X,Y,SIZE, three whole numbers");
     } else if (arg == "--picture" || arg == "--text") {
       if (!has_value) return UsageError("missing value after an option");
       const bool is_picture = arg == "--picture";
@@ -127,6 +155,8 @@ int main(int argc, char** argv) {
   }
   if (output.empty()) return UsageError("no OUTPUT given");
   if (fit && !has_picture) return UsageError("--fit needs --picture");
+  if (crop && !has_picture) return UsageError("--crop needs --picture");
+  if (crop && fit) return UsageError("--crop and --fit both frame the picture: give one");
   if (puzzle.page == PageKind::kClassic && grid_given && puzzle.grid != 4)
     return UsageError("the classic page has a grid of 4");
   if (puzzle.page == PageKind::kClassic && puzzle.numbers) return UsageError("--numbers needs --page modern");
@@ -149,6 +179,14 @@ int main(int argc, char** argv) {
     // that is no valid bitmap; here that is a picture that cannot be used.
     if (ui.messages.empty() && form.Image1.Picture.Empty()) ui.messages.push_back(EInvalidGraphic::InvalidBitmap().Message());
     if (fit && ui.messages.empty()) form.MenuFit.Click();
+    if (crop && ui.messages.empty() && !form.CropPicture(*crop)) {
+      const TBitmap& picture = *form.Image1.Picture.Bitmap();
+      ui.messages.push_back(
+          crop->size < 1 ? Ansi("切り抜く正方形の大きさは 1 ピクセル以上にしてください")
+                         : Ansi("切り抜く正方形 (" + std::to_string(crop->left) + ", " + std::to_string(crop->top) + ", " +
+                                std::to_string(crop->size) + ") が画像 (" + std::to_string(picture.Width()) + " x " +
+                                std::to_string(picture.Height()) + " ピクセル) の外にはみ出しています"));
+    }
   }
   if (has_text && ui.messages.empty()) form.Edit1.SetTextByUser(Utf8ToAnsi(text));
   if (ui.messages.empty()) {

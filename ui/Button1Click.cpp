@@ -107,6 +107,8 @@ void TForm1::Button1Click() {
       SaveTile(Image2, *bitmap, *jpeg, names.prefix + "0.jpg");
       WriteClassicPage(Memo1, names.prefix);
     } else {
+      // A framed picture's tiles come from the square at the board's size.
+      if (Framing) Image1.Picture.Bitmap()->SetDetail(Framing->Render(kSquare * kModernBoardScale));
       const std::vector<std::string> tiles = ModernTiles(Image1, grid);
       std::vector<std::string> addresses;
       if (single_file) {

@@ -8,6 +8,8 @@ inline const AnsiString& EraserText() {
   return text;
 }
 
+// The stamp draws the field's first eight bytes: four on each line.
+inline constexpr size_t kStampBytes = 8;
 inline constexpr int kStampLeft = 1;
 inline constexpr int kFirstLineTop = 1;
 inline constexpr int kSecondLineTop = 162;

@@ -27,6 +27,7 @@ void TForm1::LoadPictureFile(const std::string& path) {
     case PictureFormat::kPng:
     case PictureFormat::kWebP:
       Image1.Picture.LoadFromFile(path);
+      Framing.reset();  // another picture: nothing framed
       PictureReplaced();
       break;
     case PictureFormat::kBmp:
@@ -35,6 +36,7 @@ void TForm1::LoadPictureFile(const std::string& path) {
       } catch (const EInvalidGraphic&) {
         Image1.Picture.Clear();
       }
+      Framing.reset();
       PictureReplaced();
       SetJPEGOptions();
       break;

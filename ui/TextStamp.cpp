@@ -11,14 +11,15 @@ void TForm1::Edit1Change() {
   Image1.Canvas().Font.Size = 130;
   Image1.Canvas().Font.Name = Ansi("ＭＳ ゴシック");
   const AnsiString& text = Edit1.Text();
-  AnsiString first = text.substr(0, 4);
-  AnsiString second = text.size() > 4 ? text.substr(4, 4) : AnsiString();
+  AnsiString first = text.substr(0, kStampBytes / 2);
+  AnsiString second = text.size() > kStampBytes / 2 ? text.substr(kStampBytes / 2, kStampBytes / 2) : AnsiString();
   Image1.Canvas().TextOut(kStampLeft, kFirstLineTop, first);
   Image1.Canvas().TextOut(kStampLeft, kSecondLineTop, second);
 }
 
 void TForm1::Button2Click() {
   Image1.Picture.Clear();
+  Framing.reset();
   PictureReplaced();  // nothing loaded to fit
   Image1.Canvas().TextOut(kStampLeft, kFirstLineTop, EraserText());
   Image1.Canvas().TextOut(kStampLeft, kSecondLineTop, EraserText());

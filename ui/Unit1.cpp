@@ -60,6 +60,11 @@ TForm1::TForm1(int text_height) : TForm("Form1") {
   MenuSettings.OnClick = [this] { MenuSettingsClick(); };
   PopupMenu1.Items = {&MenuFit, &MenuSettings};
   Image1.PopupMenu = &PopupMenu1;
+  Image1.OnMouseDown = [this](TPoint at) { return Image1MouseDown(at); };
+  Image1.OnMouseMove = [this](TPoint at) { Image1MouseMove(at); };
+  Image1.OnMouseUp = [this] { Image1MouseUp(); };
+  Image1.OnMouseWheel = [this](int notches, TPoint at) { Image1MouseWheel(notches, at); };
+  Image1.OnKeyDown = [this](TImage::Key key) { return Image1KeyDown(key); };
   OnDropFiles = [this](const std::vector<std::string>& paths) { FormDropFiles(paths); };
 
   Puzzle = LoadPuzzleOptions(Application().Settings());

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "export/PuzzleOptions.h"
+#include "platform/graphics/PictureFrame.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/controls/TForm.h"
@@ -54,6 +55,11 @@ class TForm1 : public TForm {
   std::optional<std::uint64_t> ShuffleSeed;
   // The window font's text height the layout was scaled for.
   int TextHeight = 12;
+  // The square of the fitted picture that the canvas shows: made by
+  // 画像を枠に合わせる (centred, as large as it may be), moved and zoomed by
+  // dragging, the wheel and the keys over the canvas; none until a picture is
+  // fitted, and none again once another is loaded or the canvas cleared.
+  std::unique_ptr<PictureFrame> Framing;
 
   void Button3Click();
   void Edit1Change();
@@ -69,6 +75,24 @@ class TForm1 : public TForm {
   void LoadPictureFile(const std::string& path);
   // The canvas's picture was replaced: the fit menu and the hint follow it.
   void PictureReplaced();
+  // Frames the loaded picture at `square` (the exporter's --crop): false,
+  // with nothing changed, when the square lies outside the picture.
+  bool CropPicture(const SquareFrame& square);
+  // The framed square on the canvas, what was drawn over it since kept:
+  // quickly while a gesture goes on, else exactly.
+  void ShowFrame(bool quick);
+  // Makes the framed square `factor` times as large (below 1: closer)
+  // around the canvas point `around`, shown quickly or exactly.
+  void ZoomFrame(double factor, TPoint around, bool quick);
+  bool Image1MouseDown(TPoint at);
+  void Image1MouseMove(TPoint at);
+  void Image1MouseUp();
+  void Image1MouseWheel(int notches, TPoint at);
+  bool Image1KeyDown(TImage::Key key);
 
   std::vector<TControl*> Controls() override;
+
+ private:
+  // Where a drag began: the pointer, and the square then.
+  std::optional<std::pair<TPoint, SquareFrame>> drag_;
 };

@@ -1,6 +1,7 @@
 #include "platform/controls/ImageShown.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/controls/TImage.h"
 #include "platform/graphics/DrawingLog.h"
@@ -22,6 +23,15 @@ std::optional<TColor> ImageShown::OneColour(const TImage& image) {
   if (!bitmap || bitmap->Empty() || !image.Lines.empty()) return std::nullopt;
   if (bitmap->Width() > image.Cut.Right || bitmap->Height() > image.Cut.Bottom) return std::nullopt;
   return bitmap->UniformColor();
+}
+
+TPoint ImageShown::PicturePoint(const TImage& image, int x, int y, int width, int height) {
+  const TBitmap* bitmap = image.Picture.Bitmap();
+  if (!image.Stretch || !bitmap || bitmap->Empty() || width <= 0 || height <= 0) return {x, y};
+  auto scaled = [](int at, int shown, int source) {
+    return static_cast<int>(std::floor((at + 0.5) * source / shown));
+  };
+  return {scaled(x, width, bitmap->Width()), scaled(y, height, bitmap->Height())};
 }
 
 bool ImageShown::Make(const TImage& image, int width, int height) {

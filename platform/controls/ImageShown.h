@@ -29,6 +29,10 @@ class ImageShown {
   // is marked over it: a toolkit may fill instead of copying the view.
   static std::optional<TColor> OneColour(const TImage& image);
 
+  // The picture's pixel under the point (x, y) of a control of `width` x
+  // `height`, where the pointer is: beyond the picture's edge too.
+  static TPoint PicturePoint(const TImage& image, int x, int y, int width, int height);
+
  private:
   int width_ = 0, height_ = 0;
   std::vector<std::uint32_t> pixels_;

@@ -1,5 +1,6 @@
 #include "platform/controls/TImage.h"
 
+#include "platform/controls/TApplication.h"
 #include "platform/sysutils/Exceptions.h"
 
 TImage::TImage(std::string name, TControl* parent) : TControl(std::move(name), parent) {
@@ -15,4 +16,28 @@ TCanvas& TImage::Canvas() {
     Picture.SetBitmap(std::make_unique<TBitmap>(RasterWidth ? RasterWidth : Width, RasterHeight ? RasterHeight : Height,
                                                 clWhite));
   return Picture.Bitmap()->Canvas();
+}
+
+bool TImage::MouseDown(TPoint at) {
+  bool dragging = false;
+  if (OnMouseDown) Application().Dispatch([&] { dragging = OnMouseDown(at); });
+  return dragging;
+}
+
+void TImage::MouseMove(TPoint at) {
+  if (OnMouseMove) Application().Dispatch([&] { OnMouseMove(at); });
+}
+
+void TImage::MouseUp() {
+  if (OnMouseUp) Application().Dispatch([&] { OnMouseUp(); });
+}
+
+void TImage::MouseWheel(int notches, TPoint at) {
+  if (OnMouseWheel) Application().Dispatch([&] { OnMouseWheel(notches, at); });
+}
+
+bool TImage::KeyDown(Key key) {
+  bool used = false;
+  if (OnKeyDown) Application().Dispatch([&] { used = OnKeyDown(key); });
+  return used;
 }

@@ -3,6 +3,7 @@
 // bitmap; with an empty picture a white bitmap of the control's size is
 // created first, and a JPEG picture has none. What it marks over the
 // picture is shown with it but never drawn into it.
+#include <functional>
 #include <vector>
 
 #include "platform/controls/TControl.h"
@@ -32,4 +33,24 @@ class TImage : public TControl {
 
   // The drawing surface; EInvalidOperation while the picture is a JPEG one.
   TCanvas& Canvas();
+
+  // The pointer and the keys over the picture, at the picture's pixels
+  // (ImageShown::PicturePoint): the main button pressed, which returns
+  // whether a drag began (the toolkit then gives the control the focus), the
+  // pointer moved while it is held, let go; the wheel turned by `notches`
+  // (away from the user positive); a key pressed while the control has the
+  // focus, which returns whether it used the key. Each toolkit turns its
+  // events into these.
+  enum class Key { kLeft, kRight, kUp, kDown, kZoomIn, kZoomOut };
+  std::function<bool(TPoint)> OnMouseDown;
+  std::function<void(TPoint)> OnMouseMove;
+  std::function<void()> OnMouseUp;
+  std::function<void(int notches, TPoint)> OnMouseWheel;
+  std::function<bool(Key)> OnKeyDown;
+  // Runs `event` through the application's dispatcher, as a user's event.
+  bool MouseDown(TPoint at);
+  void MouseMove(TPoint at);
+  void MouseUp();
+  void MouseWheel(int notches, TPoint at);
+  bool KeyDown(Key key);
 };

@@ -44,16 +44,15 @@ std::vector<Taps> Plan(int target, int source, double scale, double origin) {
 
 }  // namespace
 
-std::unique_ptr<TBitmap> ScaleToCover(const TBitmap& source, int width, int height) {
-  auto out = std::make_unique<TBitmap>(width, height);
-  if (source.Empty() || width <= 0 || height <= 0) return out;
-  const double scale = std::max(static_cast<double>(width) / source.Width(), static_cast<double>(height) / source.Height());
-  const std::vector<Taps> columns = Plan(width, source.Width(), scale, (source.Width() - width / scale) / 2);
-  const std::vector<Taps> rows = Plan(height, source.Height(), scale, (source.Height() - height / scale) / 2);
+namespace {
 
-  // Columns first, then rows. A source row is scaled across when a target
-  // row first needs it, and kept while later ones may: as many as one target
-  // row takes, however tall the source.
+// The target pixels, row by row, from the columns' and rows' plans: columns
+// first, then rows. A source row is scaled across when a target row first
+// needs it, and kept while later ones may: as many as one target row takes,
+// however tall the source.
+std::unique_ptr<TBitmap> Resample(const TBitmap& source, const std::vector<Taps>& columns, const std::vector<Taps>& rows) {
+  const int width = static_cast<int>(columns.size()), height = static_cast<int>(rows.size());
+  auto out = std::make_unique<TBitmap>(width, height);
   size_t kept = 1;
   for (const Taps& t : rows) kept = std::max(kept, t.weights.size());
   std::vector<float> narrow(kept * width * 3);
@@ -86,4 +85,19 @@ std::unique_ptr<TBitmap> ScaleToCover(const TBitmap& source, int width, int heig
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::unique_ptr<TBitmap> ScaleToCover(const TBitmap& source, int width, int height) {
+  if (source.Empty() || width <= 0 || height <= 0) return std::make_unique<TBitmap>(std::max(width, 0), std::max(height, 0));
+  const double scale = std::max(static_cast<double>(width) / source.Width(), static_cast<double>(height) / source.Height());
+  return Resample(source, Plan(width, source.Width(), scale, (source.Width() - width / scale) / 2),
+                  Plan(height, source.Height(), scale, (source.Height() - height / scale) / 2));
+}
+
+std::unique_ptr<TBitmap> ScaleSquare(const TBitmap& source, int left, int top, int size, int target) {
+  if (source.Empty() || size <= 0 || target <= 0) return std::make_unique<TBitmap>(std::max(target, 0), std::max(target, 0));
+  const double scale = static_cast<double>(target) / size;
+  return Resample(source, Plan(target, source.Width(), scale, left), Plan(target, source.Height(), scale, top));
 }

@@ -1,6 +1,9 @@
 #include "platform/qt/ImageView.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <optional>
 
 #include "platform/controls/TImage.h"
@@ -42,3 +45,42 @@ void ImageView::paintEvent(QPaintEvent*) {
 }
 
 void ImageView::resizeEvent(QResizeEvent*) { stale_ = true; }
+
+TPoint ImageView::PicturePoint(QPointF at) const {
+  return ImageShown::PicturePoint(image_, static_cast<int>(at.x()), static_cast<int>(at.y()), width(), height());
+}
+
+void ImageView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  dragging_ = image_.MouseDown(PicturePoint(event->position()));
+  if (dragging_) setFocus(Qt::MouseFocusReason);  // the keys move the picture too
+}
+
+void ImageView::mouseMoveEvent(QMouseEvent* event) {
+  if (dragging_ && (event->buttons() & Qt::LeftButton)) image_.MouseMove(PicturePoint(event->position()));
+}
+
+void ImageView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !dragging_) return QWidget::mouseReleaseEvent(event);
+  dragging_ = false;
+  image_.MouseUp();
+}
+
+void ImageView::wheelEvent(QWheelEvent* event) {
+  wheel_ += event->angleDelta().y();
+  const int notches = wheel_ / 120;
+  wheel_ -= notches * 120;
+  if (notches) image_.MouseWheel(notches, PicturePoint(event->position()));
+}
+
+void ImageView::keyPressEvent(QKeyEvent* event) {
+  static const std::pair<int, TImage::Key> kKeys[] = {
+      {Qt::Key_Left, TImage::Key::kLeft},     {Qt::Key_Right, TImage::Key::kRight},
+      {Qt::Key_Up, TImage::Key::kUp},         {Qt::Key_Down, TImage::Key::kDown},
+      {Qt::Key_Plus, TImage::Key::kZoomIn},   {Qt::Key_Equal, TImage::Key::kZoomIn},
+      {Qt::Key_Minus, TImage::Key::kZoomOut},
+  };
+  for (const auto& [qt, key] : kKeys)
+    if (event->key() == qt && image_.KeyDown(key)) return event->accept();
+  QWidget::keyPressEvent(event);
+}

@@ -1,6 +1,9 @@
 #include "platform/win32/ControlWindows.h"
 
+#include <windowsx.h>
+
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/controls/ImageShown.h"
@@ -38,7 +41,29 @@ struct ImageView {
   ImageShown shown;
   bool stale = true;
   int width = 0, height = 0;  // the size it was made for
+  bool dragging = false;
+  int wheel = 0;  // of WHEEL_DELTA, what is not yet a whole notch
 };
+
+// The picture's pixel under the client point (x, y).
+TPoint PicturePoint(HWND hwnd, const ImageView& view, int x, int y) {
+  RECT r;
+  GetClientRect(hwnd, &r);
+  return ImageShown::PicturePoint(*view.image, x, y, r.right, r.bottom);
+}
+
+// The image control's key for a virtual key, if it has one.
+std::optional<TImage::Key> ImageKey(WPARAM vk) {
+  switch (vk) {
+    case VK_LEFT: return TImage::Key::kLeft;
+    case VK_RIGHT: return TImage::Key::kRight;
+    case VK_UP: return TImage::Key::kUp;
+    case VK_DOWN: return TImage::Key::kDown;
+    case VK_ADD: case VK_OEM_PLUS: return TImage::Key::kZoomIn;
+    case VK_SUBTRACT: case VK_OEM_MINUS: return TImage::Key::kZoomOut;
+    default: return std::nullopt;
+  }
+}
 
 LRESULT CALLBACK ImageProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
   auto* view = reinterpret_cast<ImageView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -79,6 +104,42 @@ LRESULT CALLBACK ImageProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
       return 1;
     case WM_CONTEXTMENU:
       return SendMessageW(GetParent(hwnd), message, wp, lp);
+    // The pointer, the wheel and the keys, as the image control's events.
+    case WM_LBUTTONDOWN:
+      if (!view) break;
+      view->dragging = view->image->MouseDown(PicturePoint(hwnd, *view, GET_X_LPARAM(lp), GET_Y_LPARAM(lp)));
+      if (view->dragging) {
+        SetCapture(hwnd);
+        SetFocus(hwnd);  // the keys move the picture too
+      }
+      return 0;
+    case WM_MOUSEMOVE:
+      if (view && view->dragging) view->image->MouseMove(PicturePoint(hwnd, *view, GET_X_LPARAM(lp), GET_Y_LPARAM(lp)));
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      if (view && view->dragging) {
+        view->dragging = false;
+        if (message == WM_LBUTTONUP) ReleaseCapture();
+        view->image->MouseUp();
+      }
+      return 0;
+    case WM_MOUSEWHEEL: {
+      if (!view) break;
+      view->wheel += GET_WHEEL_DELTA_WPARAM(wp);
+      const int notches = view->wheel / WHEEL_DELTA;
+      view->wheel -= notches * WHEEL_DELTA;
+      POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      ScreenToClient(hwnd, &at);
+      if (notches) view->image->MouseWheel(notches, PicturePoint(hwnd, *view, at.x, at.y));
+      return 0;
+    }
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_KEYDOWN:
+      if (view)
+        if (std::optional<TImage::Key> key = ImageKey(wp); key && view->image->KeyDown(*key)) return 0;
+      break;
     case WM_NCDESTROY:
       delete view;
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);

@@ -496,6 +496,15 @@ LRESULT FormWindow::OnFrame(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
 
 LRESULT FormWindow::OnContent(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
   switch (message) {
+    case WM_MOUSEWHEEL: {
+      // The wheel turns for the control under the pointer (the canvas),
+      // wherever the focus is, as Windows 10 has it.
+      POINT at{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+      HWND under = WindowFromPoint(at);
+      for (auto& [control, window] : windows_)
+        if (window == under && dynamic_cast<const TImage*>(control)) return SendMessageW(under, message, wp, lp);
+      break;
+    }
     case WM_COMMAND:
       if (lp) OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
       return 0;

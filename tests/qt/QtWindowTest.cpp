@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QListView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QFontInfo>
 #include <QInputMethodEvent>
@@ -20,6 +21,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
@@ -369,6 +371,38 @@ TEST_F(WindowTest, TheCanvasMenuFitsThePictureToTheFrame) {
   ASSERT_NE(form.Image1.Picture.Bitmap(), nullptr);
   EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 360);
   EXPECT_EQ(form.Image1.Picture.Bitmap()->Height(), 360);
+}
+
+// Fitted, the picture moves under the frame with the mouse, the wheel and
+// the keys over the canvas; a click there gives the canvas the keys. Before
+// it is fitted, a click leaves the focus where it was.
+TEST_F(WindowTest, AFittedPictureIsMovedByTheMouseTheWheelAndTheKeys) {
+  TempDir dir;
+  std::ofstream(dir / "wide.bmp", std::ios::binary) << MakeBmp({40, 2000, 1500, 24, 0, {}, {}, std::string(2000 * 1500 * 3, '\x40')});
+  form.LoadPictureFile(dir / "wide.bmp");
+  QWidget* canvas = window->WidgetFor(form.Image1);
+  Widget<QLineEdit>(form.Edit1)->setFocus();
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(100, 100));
+  EXPECT_EQ(QApplication::focusWidget(), Widget<QLineEdit>(form.Edit1));
+  form.MenuFit.Click();
+  ASSERT_EQ(form.Framing->Square(), (SquareFrame{250, 0, 1500}));
+  QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(200, 100));
+  QTest::mouseMove(canvas, QPoint(176, 100));
+  QMouseEvent moved(QEvent::MouseMove, QPointF(176, 100), canvas->mapToGlobal(QPointF(176, 100)), Qt::NoButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(canvas, &moved);
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(176, 100));
+  EXPECT_EQ(form.Framing->Square(), (SquareFrame{350, 0, 1500}));  // 24 pixels of 1500 / 360
+  EXPECT_EQ(QApplication::focusWidget(), canvas);
+  QTest::keyClick(canvas, Qt::Key_Right);
+  EXPECT_EQ(form.Framing->Square(), (SquareFrame{275, 0, 1500}));
+  QWheelEvent wheel(QPointF(180, 180), canvas->mapToGlobal(QPointF(180, 180)), QPoint(), QPoint(0, 240),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(canvas, &wheel);
+  EXPECT_EQ(form.Framing->Square().size, 1440);  // no closer than the board's pixels
+  QTest::keyClick(canvas, Qt::Key_Minus);
+  EXPECT_EQ(form.Framing->Square().size, 1500);
+  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 360);
 }
 
 TEST_F(WindowTest, APictureDroppedOntoTheWindowLoads) {

@@ -1,0 +1,240 @@
+// Framing a picture: the square's rules, the canvas and the board drawn from
+// the square as it is dragged, zoomed and moved by keys in the window, what
+// was stamped over it kept, and the exporter's --crop.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/graphics/PictureFrame.h"
+#include "tests/JpegDecode.h"
+#include "tests/PictureFiles.h"
+#include "tests/TestSupport.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+// A picture of 100 x 100 blocks, each of its own colour: red from the
+// block's column, green from its row. What a pixel shows says where in the
+// picture it comes from.
+constexpr int kBlock = 100;
+std::vector<std::uint8_t> Blocks(int width, int height) {
+  std::vector<std::uint8_t> rgb;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) rgb.insert(rgb.end(), {std::uint8_t(20 + x / kBlock * 10), std::uint8_t(20 + y / kBlock * 10), 128});
+  return rgb;
+}
+// The block a picture point lies in, as the colour the canvas shows there.
+TColor BlockAt(double x, double y) {
+  return RGBColor(std::uint8_t(20 + int(x) / kBlock * 10), std::uint8_t(20 + int(y) / kBlock * 10), 128);
+}
+
+std::string WritePng(const TempDir& dir, const std::string& name, int width, int height) {
+  PngLayout png;
+  png.width = width;
+  png.height = height;
+  png.samples = Blocks(width, height);
+  std::ofstream(dir / name, std::ios::binary) << MakePng(png);
+  return dir / name;
+}
+
+// The canvas at the middle of each of a few blocks of the square shows that
+// block: the square is where it should be.
+void ExpectCanvasShows(const TForm1& form, const SquareFrame& s) {
+  const TBitmap& canvas = *form.Image1.Picture.Bitmap();
+  ASSERT_EQ(canvas.Width(), 360);
+  const double scale = s.size / 360.0;
+  for (int cy = 20; cy < 360; cy += 53)
+    for (int cx = 20; cx < 360; cx += 53) {
+      const double x = s.left + (cx + 0.5) * scale, y = s.top + (cy + 0.5) * scale;
+      // Away from a block's edge, where the pixel would blend two.
+      if (std::fmod(x, kBlock) < 2 * scale + 1 || std::fmod(x, kBlock) > kBlock - 2 * scale - 1) continue;
+      if (std::fmod(y, kBlock) < 2 * scale + 1 || std::fmod(y, kBlock) > kBlock - 2 * scale - 1) continue;
+      ASSERT_EQ(canvas.Pixel(cx, cy), BlockAt(x, y)) << cx << ", " << cy << " of " << s.left << ", " << s.top << ", " << s.size;
+    }
+}
+
+}  // namespace
+
+TEST(PictureFrame, StartsCentredAndAsLargeAsItMayStaysInsideAndWithinItsSizes) {
+  struct Case {
+    int width, height, least;
+    SquareFrame start;
+    int smallest;
+  } cases[] = {
+      {4000, 3000, 1440, {500, 0, 3000}, 1440},
+      {3000, 4000, 1440, {0, 500, 3000}, 1440},
+      {3001, 2000, 1440, {500, 0, 2000}, 1440},  // half a pixel: to the left
+      {1000, 600, 1440, {200, 0, 600}, 600},     // smaller than the board: its shorter side alone
+      {360, 360, 1440, {0, 0, 360}, 360},
+  };
+  for (const Case& c : cases) {
+    PictureFrame frame(std::make_shared<TBitmap>(c.width, c.height), c.least);
+    EXPECT_EQ(frame.Square(), c.start) << c.width << " x " << c.height;
+    frame.MoveBy(-100000, -100000);
+    EXPECT_EQ(frame.Square(), (SquareFrame{0, 0, c.start.size}));
+    frame.MoveBy(100000, 100000);
+    EXPECT_EQ(frame.Square(), (SquareFrame{c.width - c.start.size, c.height - c.start.size, c.start.size}));
+    frame.ZoomBy(0.001, 0, 0);  // no closer than the board's pixels
+    EXPECT_EQ(frame.Square().size, c.smallest);
+    frame.ZoomBy(1000, 0, 0);  // no larger than the picture
+    EXPECT_EQ(frame.Square().size, c.start.size);
+    frame.Set({-5, c.height, 1});
+    EXPECT_EQ(frame.Square(), (SquareFrame{0, c.height - c.smallest, c.smallest}));
+  }
+  // A zoom keeps the picture point it is made around where it is.
+  PictureFrame frame(std::make_shared<TBitmap>(4000, 3000), 1440);
+  frame.ZoomBy(0.5, 2000, 1500);
+  EXPECT_EQ(frame.Square(), (SquareFrame{1250, 750, 1500}));
+  frame.ZoomBy(0.9, 1250, 750);
+  EXPECT_EQ(frame.Square(), (SquareFrame{1250, 750, 1440}));
+  // Exactly as asked only inside the picture.
+  EXPECT_FALSE(frame.SetExactly({3001, 0, 1000}));
+  EXPECT_FALSE(frame.SetExactly({0, 0, 0}));
+  EXPECT_EQ(frame.Square(), (SquareFrame{1250, 750, 1440}));
+  EXPECT_TRUE(frame.SetExactly({3000, 2000, 1000}));
+  EXPECT_TRUE(frame.SetExactly({7, 9, 3}));
+  EXPECT_EQ(frame.Square(), (SquareFrame{7, 9, 3}));
+}
+
+TEST(Framing, InTheWindowAFittedPictureIsDraggedZoomedAndMovedByKeysAndTheStampStays) {
+  RecordingInterface ui;
+  TempDir dir;
+  const std::string picture = WritePng(dir, "blocks.png", 4000, 3000);
+  TForm1 form;
+  form.DoShow();
+  ui.open_answers.push_back(picture);
+  form.Button4.Click();
+  // Loaded, the picture stays as designed: nothing to drag.
+  form.Image1.MouseDown({100, 100});
+  form.Image1.MouseMove({50, 100});
+  form.Image1.MouseUp();
+  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 4000);
+  EXPECT_FALSE(form.Image1.KeyDown(TImage::Key::kLeft));
+
+  form.MenuFit.Click();
+  ExpectCanvasShows(form, {500, 0, 3000});
+
+  // A drag to the left moves the picture left under the frame: the square
+  // moves right, by the drag at the square's scale (3000 / 360).
+  form.Image1.MouseDown({200, 200});
+  form.Image1.MouseMove({170, 200});
+  form.Image1.MouseMove({164, 212});
+  form.Image1.MouseUp();
+  EXPECT_EQ(form.Framing->Square(), (SquareFrame{800, 0, 3000}));
+  ExpectCanvasShows(form, {800, 0, 3000});
+  // The wheel zooms around the pointer: the picture point under it stays.
+  form.Image1.MouseWheel(2, {270, 90});
+  const SquareFrame zoomed = form.Framing->Square();
+  EXPECT_EQ(zoomed.size, 2430);
+  EXPECT_NEAR(zoomed.left + 270 * 2430 / 360.0, 800 + 270 * 3000 / 360.0, 1);
+  EXPECT_NEAR(zoomed.top + 90 * 2430 / 360.0, 90 * 3000 / 360.0, 1);
+  ExpectCanvasShows(form, zoomed);
+  // The arrow keys move the picture that way, a twentieth of the square.
+  EXPECT_TRUE(form.Image1.KeyDown(TImage::Key::kRight));
+  EXPECT_EQ(form.Framing->Square().left, zoomed.left - 2430 / 20);
+  EXPECT_TRUE(form.Image1.KeyDown(TImage::Key::kZoomOut));
+  EXPECT_GT(form.Framing->Square().size, zoomed.size);
+  ExpectCanvasShows(form, form.Framing->Square());
+
+  // The export cuts the square as the canvas shows it, the modern board from
+  // the picture's own pixels at the board's size.
+  const SquareFrame square = form.Framing->Square();
+  form.Puzzle.page = PageKind::kModern;
+  form.Puzzle.grid = 3;
+  ui.save_answers.push_back(dir / "moved.htm");
+  form.Button1.Click();
+  ASSERT_TRUE(ui.boxes.empty()) << testing::PrintToString(ui.Shown());
+  DecodedImage tile;
+  ASSERT_TRUE(DecodeJpegForTest(ReadBytes(dir / "moved/moved9.jpg"), tile));  // the bottom-right ninth
+  for (const auto [x, y] : {std::pair{60, 60}, std::pair{420, 60}, std::pair{240, 420}}) {
+    const double scale = square.size / 1440.0;
+    const double px = square.left + (960 + x + 0.5) * scale, py = square.top + (960 + y + 0.5) * scale;
+    if (std::fmod(px, kBlock) < 4 || std::fmod(px, kBlock) > kBlock - 4) continue;
+    if (std::fmod(py, kBlock) < 4 || std::fmod(py, kBlock) > kBlock - 4) continue;
+    const TColor expected = BlockAt(px, py);
+    EXPECT_NEAR(tile.rgb[(y * 480 + x) * 3], GetRValue(expected), 3) << x << ", " << y;
+    EXPECT_NEAR(tile.rgb[(y * 480 + x) * 3 + 1], GetGValue(expected), 3) << x << ", " << y;
+  }
+
+  // What is stamped over the square stays where it was drawn as the picture
+  // moves under it, and typing on goes on as on any canvas: the next stamp
+  // wipes the old one whole.
+  form.Edit1.SetTextByUser(Ansi("春"));
+  auto stamp_pixels = [&] {
+    std::vector<TColor> out;
+    for (int y = 2; y < 170; ++y)
+      for (int x = 2; x < 172; ++x) out.push_back(form.Image1.Picture.Bitmap()->Pixel(x, y));
+    return out;
+  };
+  auto ink_right_of_a = [&] {  // 春 reaches there, a half-width A does not
+    int ink = 0;
+    for (int y = 20; y < 150; ++y)
+      for (int x = 120; x < 170; ++x) ink += form.Image1.Picture.Bitmap()->Pixel(x, y) == clBlack;
+    return ink;
+  };
+  const std::vector<TColor> stamped = stamp_pixels();
+  ASSERT_GT(ink_right_of_a(), 50);
+  form.Image1.MouseDown({100, 300});
+  form.Image1.MouseMove({300, 340});
+  form.Image1.MouseUp();
+  EXPECT_NE(form.Framing->Square(), square);
+  EXPECT_EQ(stamp_pixels(), stamped);
+  form.Edit1.SetTextByUser(Ansi("A"));
+  EXPECT_EQ(ink_right_of_a(), 0);
+
+  // Another picture, or a clear: nothing framed.
+  form.Button2.Click();
+  EXPECT_EQ(form.Framing, nullptr);
+}
+
+TEST(Framing, TheExporterCropsTheSquareAskedForAndRefusesOneOutsideThePicture) {
+  TempDir dir;
+  const std::string picture = WritePng(dir, "blocks.png", 1000, 800);
+  auto canvas_of = [&](const std::string& name) {  // the canvas again, from the classic tiles
+    std::vector<DecodedImage> tiles(17);
+    for (int n = 1; n <= 16; ++n) EXPECT_TRUE(DecodeJpegForTest(ReadBytes(dir / (name + "/" + name + std::to_string(n) + ".jpg")), tiles[n]));
+    return tiles;
+  };
+  ASSERT_EQ(RunExporter({"--picture", picture, "--crop", "300,200,400", dir / "crop.htm"}), 0);
+  const auto tiles = canvas_of("crop");
+  // Tile n's middle is canvas point (45 + 90 column, 45 + 90 row): picture
+  // point 300 + that x 400/360.
+  for (int n = 1; n <= 16; ++n) {
+    const double x = 300 + (45 + 90 * ((n - 1) % 4)) * 400 / 360.0, y = 200 + (45 + 90 * ((n - 1) / 4)) * 400 / 360.0;
+    const TColor c = BlockAt(x, y);
+    EXPECT_NEAR(tiles[n].rgb[(45 * 90 + 45) * 3], GetRValue(c), 3) << n;
+    EXPECT_NEAR(tiles[n].rgb[(45 * 90 + 45) * 3 + 1], GetGValue(c), 3) << n;
+  }
+  // The centred square, as large as it goes, is what --fit frames.
+  ASSERT_EQ(RunExporter({"--picture", picture, "--crop", "100,0,800", "--page", "modern", "--grid", "3", "--seed", "1",
+                         dir / "a.htm"}),
+            0);
+  ASSERT_EQ(RunExporter({"--picture", picture, "--fit", "--page", "modern", "--grid", "3", "--seed", "1", dir / "b.htm"}), 0);
+  for (int n = 1; n <= 9; ++n)
+    EXPECT_EQ(ReadBytes(dir / ("a/a" + std::to_string(n) + ".jpg")), ReadBytes(dir / ("b/b" + std::to_string(n) + ".jpg"))) << n;
+
+  std::string err;
+  struct Refused {
+    std::string crop;
+    int status;
+    std::string message;
+  } refused[] = {
+      {"700,0,400", 1, "切り抜く正方形 (700, 0, 400) が画像 (1000 x 800 ピクセル) の外にはみ出しています\n"},
+      {"-1,0,10", 1, "切り抜く正方形 (-1, 0, 10) が画像 (1000 x 800 ピクセル) の外にはみ出しています\n"},
+      {"0,0,801", 1, "切り抜く正方形 (0, 0, 801) が画像 (1000 x 800 ピクセル) の外にはみ出しています\n"},
+      {"0,0,0", 1, "切り抜く正方形の大きさは 1 ピクセル以上にしてください\n"},
+      {"0,0", 2, ""},
+      {"0,0,1,2", 2, ""},
+      {"a,0,1", 2, ""},
+      {"0, 0,1", 2, ""},
+  };
+  for (const Refused& r : refused) {
+    EXPECT_EQ(RunExporter({"--picture", picture, "--crop", r.crop, dir / "no.htm"}, &err), r.status) << r.crop;
+    if (r.status == 1) EXPECT_EQ(err, r.message);
+    EXPECT_FALSE(std::filesystem::exists(dir / "no")) << r.crop;
+  }
+  EXPECT_EQ(RunExporter({"--crop", "0,0,10", dir / "no.htm"}), 2);                                 // no picture
+  EXPECT_EQ(RunExporter({"--picture", picture, "--fit", "--crop", "0,0,10", dir / "no.htm"}), 2);  // two frames
+}
