@@ -30,12 +30,15 @@ compiled.then((module) => worker.postMessage({ type: 'module', module }));
 const DECODE_DEADLINE_MS = globalThis.tessarineDecodeDeadlineMs ?? 10000;
 const canvas = $('canvas').getContext('2d');
 let started = false;
+// Whether the canvas shows a framed picture (moved with the finger) and
+// whether it shows nothing yet.
+let framed = false, blank = true;
 
 // Requests sent and not yet done, on the page for whoever waits for the
 // maker to settle (the browser tests).
 let pending = 0;
 function send(request, transfer = []) {
-  if (request.type !== 'play') readyToShare = null;  // the puzzle changes
+  if (!['play', 'export'].includes(request.type)) readyToShare = null;  // the puzzle changes
   document.body.dataset.pending = String(++pending);
   worker.postMessage(request, transfer);
 }
@@ -61,6 +64,26 @@ function play(name, bytes) {
   player.showModal();
   played.focus();
 }
+// A folder's puzzle (the classic page, or the modern page as a folder)
+// played here: its files go to the service worker, which serves them under
+// played/ as a web server would, and the page is opened from there.
+async function playFolder(files) {
+  const worker = navigator.serviceWorker?.controller;
+  if (!worker) {
+    $('message').textContent = 'このブラウザーでは、フォルダーのパズルはここで試せません。「1 つのファイルにまとめる」を選ぶと試せます';
+    return;
+  }
+  const id = String(Date.now());
+  const stored = new MessageChannel();
+  const done = new Promise((resolve) => { stored.port1.onmessage = resolve; });
+  worker.postMessage({ type: 'played', id, files }, [stored.port2, ...files.map((f) => f.bytes)]);
+  await done;
+  if (played.src.startsWith('blob:')) URL.revokeObjectURL(played.src);
+  const page = files.find((f) => f.name.endsWith('.htm')).name;
+  played.src = `played/${id}/${page.split('/').map(encodeURIComponent).join('/')}`;
+  player.showModal();
+  played.focus();
+}
 player.addEventListener('close', () => {
   if (played.src.startsWith('blob:')) URL.revokeObjectURL(played.src);
   played.removeAttribute('src');
@@ -80,8 +103,13 @@ const shareable = (() => {
 $('share').hidden = !shareable;
 let readyToShare = null;  // the file made for the last press, if the share sheet could not open then
 async function share(file) {
+  if (!navigator.canShare({ files: [file] })) {
+    $('message').textContent = 'このブラウザーでは zip を送れません。「1 つのファイルにまとめる」を選ぶと送れます';
+    return;
+  }
   try {
-    await navigator.share({ files: [file], title: file.name });
+    // The file alone: a text beside it loses the file on some phones.
+    await navigator.share({ files: [file] });
     readyToShare = null;
   } catch (error) {
     if (error.name === 'NotAllowedError') {
@@ -99,13 +127,22 @@ worker.onmessage = (event) => {
   switch (m.type) {
     case 'ready':
       started = true;
-      for (const id of ['export', 'play', 'share']) $(id).disabled = false;
+      actionsFollow();
       break;
     case 'view':
       canvas.putImageData(new ImageData(new Uint8ClampedArray(m.pixels), 360, 360), 0, 0);
       $('fit').disabled = !m.hasPicture;
-      $('cut').hidden = !m.largerThanCut;
+      framed = m.frame !== '';
+      $('canvas').dataset.frame = m.frame;
+      $('canvas').classList.toggle('framed', framed);
+      $('canvas').tabIndex = framed ? 0 : -1;
+      $('cut').hidden = !framed;
+      for (const id of ['zoom-in', 'zoom-out']) $(id).hidden = !framed;
+      blank = m.blank;
+      actionsFollow();
       document.body.dataset.views = String(Number(document.body.dataset.views ?? 0) + 1);
+      if (gesture.waiting) gesture.waiting--;
+      gesture.next?.();
       break;
     case 'message':
       $('message').textContent = m.text;
@@ -120,11 +157,123 @@ worker.onmessage = (event) => {
     case 'play':
       play(m.name, m.bytes);
       break;
+    case 'play-folder':
+      playFolder(m.files);
+      break;
+    case 'stamped':
+      $('stamped').textContent = m.beyond ? `「${m.beyond}」は入りません（全角 4 文字・半角 8 文字まで）` : '全角 4 文字・半角 8 文字まで';
+      $('stamped').classList.toggle('beyond', m.beyond !== '');
+      break;
     case 'share':
-      share(new File([m.bytes], m.name, { type: 'text/html' }));
+      share(new File([m.bytes], m.name, { type: m.name.endsWith('.zip') ? 'application/zip' : 'text/html' }));
       break;
   }
 };
+
+// The actions wait for the core, and for a picture being read: a puzzle is
+// never made of what the canvas showed before the picture came. Playing and
+// sending wait for something on the canvas too.
+function actionsFollow() {
+  const ready = started && !decoding;
+  $('export').disabled = !ready;
+  $('play').disabled = !ready || blank;
+  $('share').disabled = !ready || blank;
+}
+
+// Framing: the canvas is the frame and the picture moves under it, with a
+// finger or the mouse, two fingers, the wheel, the keys (the canvas takes
+// the focus) and ＋ and －. Moves go to the worker one at a time; while one
+// is on its way only the newest waits, so the preview keeps up with the
+// finger whatever the picture.
+const surface = $('canvas');
+const gesture = { waiting: 0, pending: null, next: null, settle: 0 };
+function flushGesture() {
+  const request = gesture.pending;
+  gesture.pending = null;
+  gesture.next = null;
+  if (!request) return;
+  gesture.waiting++;
+  send(request);
+}
+// A move or a quick zoom: sent at once when nothing is on its way, else
+// kept (zooms multiplied) until the view before it is back.
+function sendMove(request) {
+  if (gesture.pending?.type === 'zoom' && request.type === 'zoom') request.factor *= gesture.pending.factor;
+  gesture.pending = request;
+  if (gesture.waiting) gesture.next = flushGesture;
+  else flushGesture();
+}
+// A press, a release, a settle or a key: after any kept move, at once.
+function sendStep(request) {
+  flushGesture();
+  gesture.waiting++;
+  send(request);
+}
+const at = (event) => {
+  const r = surface.getBoundingClientRect();
+  return { x: Math.round((event.clientX - r.left) * 360 / r.width), y: Math.round((event.clientY - r.top) * 360 / r.height) };
+};
+const fingers = new Map();
+let pinch = null;  // the fingers' distance and middle when it last zoomed
+const spread = () => {
+  const [a, b] = [...fingers.values()];
+  return { distance: Math.hypot(a.x - b.x, a.y - b.y) || 1, x: Math.round((a.x + b.x) / 2), y: Math.round((a.y + b.y) / 2) };
+};
+surface.addEventListener('pointerdown', (event) => {
+  if (!framed || (event.pointerType === 'mouse' && event.button !== 0)) return;
+  event.preventDefault();
+  surface.setPointerCapture(event.pointerId);
+  surface.focus({ preventScroll: true });
+  fingers.set(event.pointerId, at(event));
+  if (fingers.size === 1) {
+    sendStep({ type: 'pointer', kind: 0, ...at(event) });
+  } else if (fingers.size === 2) {  // two fingers zoom instead
+    sendStep({ type: 'pointer', kind: 2, x: 0, y: 0 });
+    pinch = spread();
+  }
+});
+surface.addEventListener('pointermove', (event) => {
+  if (!fingers.has(event.pointerId)) return;
+  fingers.set(event.pointerId, at(event));
+  if (pinch) {
+    if (fingers.size < 2) return;
+    const now = spread();
+    sendMove({ type: 'zoom', factor: pinch.distance / now.distance, x: now.x, y: now.y });
+    pinch = now;
+  } else {
+    sendMove({ type: 'pointer', kind: 1, ...at(event) });
+  }
+});
+function letGo(event) {
+  if (!fingers.delete(event.pointerId)) return;
+  if (pinch) {
+    if (fingers.size === 0) {
+      pinch = null;
+      sendStep({ type: 'settle' });
+    }
+  } else {
+    sendStep({ type: 'pointer', kind: 2, ...at(event) });
+  }
+}
+surface.addEventListener('pointerup', letGo);
+surface.addEventListener('pointercancel', letGo);
+surface.addEventListener('wheel', (event) => {
+  if (!framed) return;
+  event.preventDefault();
+  const lines = event.deltaMode === WheelEvent.DOM_DELTA_PIXEL ? event.deltaY / 100 : event.deltaY / 3;
+  sendMove({ type: 'zoom', factor: 0.9 ** -lines, ...at(event) });
+  clearTimeout(gesture.settle);
+  gesture.settle = setTimeout(() => sendStep({ type: 'settle' }), 250);
+}, { passive: false });
+// The keys the core knows: TImage::Key's order.
+const frameKeys = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, '+': 4, '=': 4, '-': 5 };
+surface.addEventListener('keydown', (event) => {
+  if (!framed || !(event.key in frameKeys)) return;
+  event.preventDefault();
+  sendStep({ type: 'key', key: frameKeys[event.key] });
+});
+$('zoom-in').addEventListener('click', () => sendStep({ type: 'key', key: 4 }));
+$('zoom-out').addEventListener('click', () => sendStep({ type: 'key', key: 5 }));
 
 // Text: every change stamps the canvas, as in the window; an input method's
 // composition counts once it is committed. Pasted or dropped text keeps its
@@ -154,6 +303,7 @@ function stopDecoding(message = '') {
   decoding.worker.terminate();
   decoding = null;
   $('loading').hidden = true;
+  actionsFollow();
   document.body.dataset.pending = String(--pending);
   if (message) $('message').textContent = message;
 }
@@ -166,6 +316,7 @@ async function choose(file) {
   document.body.dataset.pending = String(++pending);
   const mine = (decoding = { worker: new Worker('decoder.js'), timer: 0 });
   $('loading').hidden = false;
+  actionsFollow();
   mine.worker.onmessage = (event) => {
     const m = event.data;
     stopDecoding();
@@ -210,15 +361,17 @@ $('clear').addEventListener('click', () => {
   text.value = '';  // the clear command empties the field, as in the window
 });
 
-// The puzzle settings, remembered in this browser; the message only while
-// the page is open (a word for one friend is not for the next).
-function settingsChanged() {
+// The puzzle settings, remembered in this browser once chosen; the message
+// only while the page is open (a word for one friend is not for the next).
+// Until a choice is made, a phone (a touch screen, a narrow window) makes
+// the puzzle to send: the modern page as one file; a computer the classic.
+function settingsChanged(event) {
   const modern = $('page').value === 'modern';
   for (const id of ['grid', 'numbers', 'single', 'sender-message']) $(id).disabled = !modern;
   const puzzle = {
     page: $('page').value, grid: Number($('grid').value), numbers: $('numbers').checked, singleFile: $('single').checked,
   };
-  localStorage.setItem('tessarine.puzzle', JSON.stringify(puzzle));
+  if (event && event.target.id !== 'sender-message') localStorage.setItem('tessarine.puzzle', JSON.stringify(puzzle));
   send({ type: 'puzzle', ...puzzle, message: $('sender-message').value });
 }
 try {
@@ -228,6 +381,9 @@ try {
     $('grid').value = String(saved.grid);
     $('numbers').checked = Boolean(saved.numbers);
     $('single').checked = Boolean(saved.singleFile);
+  } else if (matchMedia('(pointer: coarse) and (max-width: 600px)').matches) {
+    $('page').value = 'modern';
+    $('single').checked = true;
   }
 } catch {}
 for (const id of ['page', 'grid', 'numbers', 'single']) $(id).addEventListener('change', settingsChanged);
@@ -253,6 +409,6 @@ $('share').addEventListener('click', () => {
   if (!started) return;
   $('message').textContent = '';
   if (readyToShare) share(readyToShare);
-  else send({ type: 'play', name: $('name').value, purpose: 'share', seed: shuffleSeed() });
+  else send({ type: 'export', name: $('name').value, purpose: 'share', seed: shuffleSeed() });
 });
 

@@ -48,6 +48,8 @@ function sendView() {
     pixels: view.buffer,
     hasPicture: core._tess_has_picture() === 1,
     largerThanCut: core._tess_picture_larger_than_cut() === 1,
+    frame: core.UTF8ToString(core._tess_frame()),
+    blank: core._tess_blank() === 1,
   }, [view.buffer]);
 }
 function sendMessages(extra = '') {
@@ -99,13 +101,31 @@ function sendDownload(type) {
   postMessage({ type, name: core.UTF8ToString(core._tess_download_name()), bytes: bytes.buffer }, [bytes.buffer]);
 }
 
-function exportPuzzle(name) {
+// The puzzle as set, saved (`purpose` 'download') or sent ('share').
+function exportPuzzle(name, purpose = 'download') {
   const { date, time } = dosTime(new Date());
-  if (withBytes(core, utf8(name), (p) => core._tess_export(p, date, time))) sendDownload('download');
+  if (withBytes(core, utf8(name), (p) => core._tess_export(p, date, time))) sendDownload(purpose);
 }
 
-function exportToPlay(name, purpose) {
-  if (withBytes(core, utf8(name), (p) => core._tess_export_to_play(p))) sendDownload(purpose);
+// The puzzle as set, to play here: the one file, or the folder's files.
+function exportToPlay(name) {
+  if (!withBytes(core, utf8(name), (p) => core._tess_export_to_play(p))) return;
+  if (core._tess_download_size()) {
+    sendDownload('play');
+    return;
+  }
+  const at = core._tess_played_files(), end = at + core._tess_played_files_size();
+  const view = new DataView(core.HEAPU8.buffer);
+  const files = [];
+  for (let p = at; p < end;) {
+    const nameLength = view.getUint32(p, true), size = view.getUint32(p + 4, true);
+    p += 8;
+    const fileName = new TextDecoder().decode(core.HEAPU8.subarray(p, p + nameLength));
+    p += nameLength;
+    files.push({ name: fileName, bytes: core.HEAPU8.slice(p, p + size).buffer });
+    p += size;
+  }
+  postMessage({ type: 'play-folder', files }, files.map((f) => f.bytes));
 }
 
 // What to tell the user when the core stopped: a want of memory as such,
@@ -131,9 +151,14 @@ onmessage = (event) => {
         case 'text':
           await addFonts();
           withBytes(core, utf8(request.value), (p) => core._tess_set_text(p));
+          postMessage({ type: 'stamped', beyond: withBytes(core, utf8(request.value), (p) => core.UTF8ToString(core._tess_unstamped(p))) });
           break;
         case 'picture': usePicture(request.width, request.height, request.pixels); break;
         case 'fit': core._tess_fit(); break;
+        case 'pointer': core._tess_pointer(request.kind, request.x, request.y); break;
+        case 'zoom': core._tess_zoom(request.factor, request.x, request.y); break;
+        case 'settle': core._tess_settle(); break;
+        case 'key': core._tess_key(request.key); break;
         case 'clear': core._tess_clear(); break;
         case 'puzzle':
           withBytes(core, utf8(request.message), (p) => core._tess_set_puzzle(request.page === 'modern' ? 1 : 0,
@@ -141,11 +166,11 @@ onmessage = (event) => {
           break;
         case 'export':
           withBytes(core, utf8(request.seed), (p) => core._tess_set_shuffle_seed(p));
-          exportPuzzle(request.name);
+          exportPuzzle(request.name, request.purpose);
           break;
         case 'play':
           withBytes(core, utf8(request.seed), (p) => core._tess_set_shuffle_seed(p));
-          exportToPlay(request.name, request.purpose);
+          exportToPlay(request.name);
           break;
       }
     } catch (error) {

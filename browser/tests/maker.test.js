@@ -105,11 +105,11 @@ const cases = [
 ];
 
 // What the exporter writes for a case: picture, fit, text, page, in the
-// order the window takes them.
+// order the window takes them. The maker frames a picture larger than the
+// square as soon as it is chosen, as --fit does (every photo here is).
 function expected(c, folder) {
   const options = [];
-  if (c.picture) options.push('--picture', path.join(work, c.as ?? c.picture));
-  if (c.fit) options.push('--fit');
+  if (c.picture) options.push('--picture', path.join(work, c.as ?? c.picture), '--fit');
   if (c.modern) options.push('--page', 'modern', '--grid', String(c.modern), '--numbers', '--seed', seed);
   if (c.single) options.push('--single-file');
   if (c.message) options.push('--message', c.message);
@@ -118,15 +118,23 @@ function expected(c, folder) {
   return Object.fromEntries(readdirSync(written).map((f) => [f, readFileSync(path.join(written, f))]));
 }
 
-async function make(page, c) {
-  await page.fill('#name', c.name);
+// Sets the puzzle settings as a case asks, whatever they were (a phone
+// starts with the modern page as one file).
+async function setPuzzle(page, c) {
+  await page.selectOption('#page', 'modern');
+  await page.setChecked('#single', Boolean(c.single));
   if (c.modern) {
-    await page.selectOption('#page', 'modern');
     await page.selectOption('#grid', String(c.modern));
     await page.check('#numbers');
-    if (c.single) await page.check('#single');
     if (c.message) await page.fill('#sender-message', c.message);
+  } else {
+    await page.selectOption('#page', 'classic');
   }
+}
+
+async function make(page, c) {
+  await page.fill('#name', c.name);
+  await setPuzzle(page, c);
   if (c.picture) {
     await page.setInputFiles('#picture', path.join(work, c.picture));
     await page.waitForFunction(() => !document.getElementById('fit').disabled);
@@ -166,6 +174,7 @@ test('every input gives the zip of exactly the files the exporter writes, on a p
 
 test('a damaged picture shows the desktop message; the canvas and the page stay usable', async () => {
   const { page, context } = await openMaker(phone);
+  await setPuzzle(page, {});
   await page.fill('#text', '春');
   await settled(page);
   const before = await page.evaluate(() => document.getElementById('canvas').toDataURL());
@@ -233,6 +242,44 @@ test('the puzzles in the zips play to the end', async () => {
   await pages.close();
 });
 
+test('遊んでみる plays the puzzle as it is saved: the classic page from its folder, its tiles beside it', async () => {
+  const { page, context } = await openMaker(desktop);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();  // under the service worker, which serves the played folder
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null && !document.getElementById('export').disabled);
+  await page.fill('#name', '表');
+  await page.fill('#text', '春夏秋冬');
+  await settled(page);
+  await page.click('#play');
+  await page.waitForFunction(() => document.getElementById('player').open);
+  const frame = page.frames().find((f) => f !== page.mainFrame());
+  await frame.waitForFunction(() => typeof Change === 'function' && document.images.length === 16);
+  assert.match(decodeURIComponent(frame.url()), /\/played\/\d+\/表\/表\.htm$/);
+  const loaded = await frame.evaluate(() => Array.from(document.images).every((img) => img.complete && img.naturalWidth === 90));
+  assert.ok(loaded, 'the classic page\'s tiles did not load beside it');
+  // Started and stopped: the tiles the page asks for are there too.
+  await frame.evaluate(() => { SwitchButton(); });
+  await frame.waitForFunction(() => Array.from(document.images).every((img) => img.complete && img.naturalWidth === 90));
+  await page.click('#close-player');
+  await context.close();
+});
+
+test('the text field says what it stamps: four full-width or eight half-width characters, the rest not', async () => {
+  const { page, context } = await openMaker(phone);
+  for (const [typed, said] of [
+    ['', '全角 4 文字・半角 8 文字まで'],
+    ['おたんじょうび', '「ょうび」は入りません（全角 4 文字・半角 8 文字まで）'],
+    ['ABCDEFGHIJ', '「IJ」は入りません（全角 4 文字・半角 8 文字まで）'],
+    ['A春夏秋冬X', '「X」は入りません（全角 4 文字・半角 8 文字まで）'],  // 冬 cut in two, its first byte stamped
+    ['春夏秋冬', '全角 4 文字・半角 8 文字まで'],
+  ]) {
+    await page.fill('#text', typed);
+    await settled(page);
+    assert.equal(await page.locator('#stamped').innerText(), said, typed);
+  }
+  await context.close();
+});
+
 // The maker on a phone, with the share sheet as a browser that offers it
 // for files has it: what is shared is kept on the page.
 async function openPhoneMakerThatShares() {
@@ -281,12 +328,13 @@ test('on a phone, a picture chosen: its part the puzzle uses is shown, the actio
   const { page, context } = await openPhoneMakerThatShares();
   assert.equal(await page.locator('.drop-hint').isVisible(), false, 'nothing is dropped on a touch screen');
   await page.fill('#name', 'trip');
-  await page.selectOption('#page', 'modern');
+  assert.equal(await page.inputValue('#page'), 'modern', 'a phone starts with the modern page');
+  assert.ok(await page.isChecked('#single'), 'a phone starts with one file to send');
   await page.selectOption('#grid', '4');
   await page.setInputFiles('#picture', path.join(work, 'large.jpg'));
   await page.waitForFunction(() => !document.getElementById('fit').disabled);
   await settled(page);
-  assert.ok(await page.locator('#cut').isVisible(), 'a picture larger than the puzzle says which part it uses');
+  assert.ok(await page.locator('#cut').isVisible(), 'a framed picture says how to move it');
   assert.equal(await page.evaluate(() => window.scrollY), 0);
   for (const id of ['#export', '#play', '#share']) {
     const box = await page.locator(id).boundingBox();
@@ -294,7 +342,6 @@ test('on a phone, a picture chosen: its part the puzzle uses is shown, the actio
   }
   await page.click('#fit');
   await settled(page);
-  assert.equal(await page.locator('#cut').isVisible(), false);
 
   // Played here: the puzzle just made, its tiles as sharp as the screen.
   await page.click('#play');
@@ -333,15 +380,18 @@ test('on a phone, a picture chosen: its part the puzzle uses is shown, the actio
   await context.close();
 });
 
-test('where the browser cannot share files, there is no send button', async () => {
+test('where the browser cannot share files, there is no send button; a computer starts with the classic page', async () => {
   const { page, context } = await openMaker(desktop);
   assert.equal(await page.locator('#share').isVisible(), false);
+  assert.equal(await page.inputValue('#page'), 'classic');
+  assert.equal(await page.isChecked('#single'), false);
   assert.ok(await page.locator('.drop-hint').isVisible(), 'a desktop can drop pictures');
   await context.close();
 });
 
 test('names that Windows or macOS cannot hold are refused; pasted lines keep the first line, as in the window', async () => {
   const { page, context } = await openMaker(phone);
+  await setPuzzle(page, {});
   let downloads = 0;
   page.on('download', () => downloads++);
   for (const name of ['a/b:*?', '..', '.hidden', 'CON', 'nul.htm', 'space ', 'a|b', 'tab\tname']) {
@@ -379,6 +429,7 @@ test('a picture that takes too long is answered within 15 s, the canvas kept, an
   const page = await context.newPage();
   await page.goto(server.url('index.html'));
   await page.waitForFunction(() => !document.getElementById('export').disabled);
+  await setPuzzle(page, {});
   await page.fill('#text', '春');
   await settled(page);
   const before = await page.evaluate(() => document.getElementById('canvas').toDataURL());

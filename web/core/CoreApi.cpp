@@ -63,11 +63,37 @@ EMSCRIPTEN_KEEPALIVE int tess_export(const char* name, int dos_date, int dos_tim
   return session->Export(name, static_cast<std::uint16_t>(dos_date), static_cast<std::uint16_t>(dos_time)) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int tess_export_to_play(const char* name) { return session->ExportToPlay(name) ? 1 : 0; }
+// The folder's files made to play, packed: for each, the name's length and
+// the file's size (4 bytes each, little-endian), then the name and the file.
+EMSCRIPTEN_KEEPALIVE const char* tess_played_files() {
+  std::string packed;
+  auto put = [&](std::uint32_t n) { for (int i = 0; i < 4; ++i) packed += static_cast<char>(n >> (8 * i)); };
+  for (const auto& [name, bytes] : session->Played()) {
+    put(static_cast<std::uint32_t>(name.size()));
+    put(static_cast<std::uint32_t>(bytes.size()));
+    packed += name;
+    packed += bytes;
+  }
+  text = std::move(packed);
+  return text.data();
+}
+EMSCRIPTEN_KEEPALIVE size_t tess_played_files_size() { return text.size(); }
+EMSCRIPTEN_KEEPALIVE const char* tess_unstamped(const char* utf8) { return Out(WebSession::Unstamped(utf8)); }
 EMSCRIPTEN_KEEPALIVE const char* tess_download() { return session->Download().data(); }
 EMSCRIPTEN_KEEPALIVE size_t tess_download_size() { return session->Download().size(); }
 EMSCRIPTEN_KEEPALIVE const char* tess_download_name() { return Out(session->DownloadName()); }
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* tess_view() { return session->View(); }
 EMSCRIPTEN_KEEPALIVE int tess_has_picture() { return session->HasPicture() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int tess_blank() { return session->Blank() ? 1 : 0; }
+// Framing: see WebSession. The square as "left,top,size", or "" unframed.
+EMSCRIPTEN_KEEPALIVE void tess_pointer(int kind, int x, int y) { session->Pointer(kind, x, y); }
+EMSCRIPTEN_KEEPALIVE void tess_zoom(double factor, int x, int y) { session->Zoom(factor, x, y); }
+EMSCRIPTEN_KEEPALIVE void tess_settle() { session->Settle(); }
+EMSCRIPTEN_KEEPALIVE void tess_key(int key) { session->Key(key); }
+EMSCRIPTEN_KEEPALIVE const char* tess_frame() {
+  const std::optional<SquareFrame> s = session->Frame();
+  return Out(s ? std::to_string(s->left) + "," + std::to_string(s->top) + "," + std::to_string(s->size) : "");
+}
 EMSCRIPTEN_KEEPALIVE int tess_picture_larger_than_cut() { return session->PictureLargerThanCut() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE const char* tess_messages() { return Out(session->TakeMessages()); }
 

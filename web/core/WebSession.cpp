@@ -1,5 +1,6 @@
 #include "web/core/WebSession.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "export/ExportNames.h"
@@ -11,6 +12,7 @@
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/MemoryFileSystem.h"
 #include "ui/Unit1.h"
+#include "ui/Eraser.h"
 #include "web/core/ZipStore.h"
 
 namespace {
@@ -63,13 +65,42 @@ std::uint8_t* WebSession::PictureBuffer(int width, int height) {
 void WebSession::UsePicture() {
   if (!pending_) return;
   form_->Image1.Picture.SetBitmap(std::move(pending_));
+  form_->Framing.reset();
   form_->PictureReplaced();
+  // On a phone there is no right click: a picture larger than the square is
+  // framed at once, ready to be moved.
+  if (PictureLargerThanCut()) form_->MenuFit.Click();
 }
 
+void WebSession::Pointer(int kind, int x, int y) {
+  if (kind == 0) form_->Image1.MouseDown({x, y});
+  else if (kind == 1) form_->Image1.MouseMove({x, y});
+  else form_->Image1.MouseUp();
+}
+
+void WebSession::Zoom(double factor, int x, int y) {
+  Application().Dispatch([&] { form_->ZoomFrame(factor, {x, y}, true); });
+}
+
+void WebSession::Settle() {
+  if (form_->Framing) Application().Dispatch([&] { form_->ShowFrame(false); });
+}
+
+void WebSession::Key(int key) {
+  if (key >= 0 && key <= static_cast<int>(TImage::Key::kZoomOut)) form_->Image1.KeyDown(static_cast<TImage::Key>(key));
+}
+
+std::optional<SquareFrame> WebSession::Frame() const {
+  return form_->Framing ? std::optional(form_->Framing->Square()) : std::nullopt;
+}
+
+bool WebSession::Blank() const { return !HasPicture() && form_->Edit1.Text().empty(); }
+
 bool WebSession::RunExport(const std::string& name, const PuzzleOptions& options, std::uint16_t dos_date,
-                           std::uint16_t dos_time) {
+                           std::uint16_t dos_time, bool to_play) {
   download_.clear();
   download_name_.clear();
+  played_.clear();
   const size_t before = ui_->messages.size();
   const std::string answer = "/" + name;
   const ExportNames names = DeriveExportNames(answer, PathStyle::Posix);
@@ -92,6 +123,10 @@ bool WebSession::RunExport(const std::string& name, const PuzzleOptions& options
   }
   auto files = Files().TakeFolder(names.folder);
   if (ui_->messages.size() != before || files.empty()) return false;
+  if (to_play) {
+    for (auto& [file, bytes] : files) played_.emplace_back(names.base + "/" + file, std::move(bytes));
+    return true;
+  }
   ZipStore zip(dos_date, dos_time);
   zip.AddFolder(names.base + "/");
   for (const auto& [file, bytes] : files) zip.Add(names.base + "/" + file, bytes);
@@ -105,12 +140,20 @@ bool WebSession::Export(const std::string& name, std::uint16_t dos_date, std::ui
 }
 
 bool WebSession::ExportToPlay(const std::string& name) {
-  PuzzleOptions options = form_->Puzzle;
-  options.page = PageKind::kModern;
-  options.single_file = true;
-  const bool made = RunExport(name, options, 0, 0);
+  const bool made = RunExport(name, form_->Puzzle, 0, 0, true);
   form_->Image1.Lines.clear();  // no export was saved: no grid to show
   return made;
+}
+
+std::string WebSession::Unstamped(const std::string& utf8) {
+  size_t bytes = 0;
+  for (size_t at = 0; at < utf8.size();) {
+    const size_t length = std::max<size_t>(1, Utf8SequenceLength(utf8, at));
+    if (bytes >= kStampBytes) return utf8.substr(at);
+    bytes += Utf8ToAnsi(std::string_view(utf8).substr(at, length)).size();
+    at += length;
+  }
+  return {};
 }
 
 bool WebSession::HasPicture() const { return form_->MenuFit.Enabled; }

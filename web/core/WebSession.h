@@ -14,8 +14,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "export/PuzzleOptions.h"
+#include "platform/graphics/PictureFrame.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/sysutils/Cp932.h"
 
@@ -48,15 +51,33 @@ class WebSession {
   // Messages). A name that Windows or macOS could not hold is refused as a
   // name to change.
   bool Export(const std::string& name, std::uint16_t dos_date, std::uint16_t dos_time);
-  // The modern puzzle as one file, whatever page is set, with the grid and
-  // numbers as set: to play here or to send. The canvas is left as it was.
+  // The puzzle as set, to play here: the one file as Download, or the
+  // folder's files (Played, named "BASE/FILE"). The canvas is left as it
+  // was: nothing was saved.
   bool ExportToPlay(const std::string& name);
   const std::string& Download() const { return download_; }
   const std::string& DownloadName() const { return download_name_; }
+  const std::vector<std::pair<std::string, std::string>>& Played() const { return played_; }
+  // What of the typed text (UTF-8) is not stamped: the characters from the
+  // eighth byte on, as the canvas takes them in code page 932.
+  static std::string Unstamped(const std::string& utf8);
 
   // The canvas as the window shows it: 360 x 360 RGBA, stretched with whole
   // pixels, with its marks; the panel's face where there is no picture.
   const std::uint8_t* View();
+  // Framing the picture (PictureFrame.h), at the canvas's pixels: a press
+  // (`kind` 0), a move while pressed (1, shown quickly), a release (2, shown
+  // exactly); a zoom by `factor` around (x, y), shown quickly, then Settle
+  // to show it exactly; a key (TImage::Key, as a number). A picture larger
+  // than the canvas is framed as soon as it is used.
+  void Pointer(int kind, int x, int y);
+  void Zoom(double factor, int x, int y);
+  void Settle();
+  void Key(int key);
+  // The framed square, when the picture is framed.
+  std::optional<SquareFrame> Frame() const;
+  // Whether the canvas shows nothing yet: no picture and no text.
+  bool Blank() const;
   // Whether the canvas holds a loaded picture, which can be fitted.
   bool HasPicture() const;
   // Whether the picture is larger than the square the export cuts.
@@ -67,12 +88,13 @@ class WebSession {
  private:
   // Runs the export for `name` with `options`; the files it wrote.
   bool RunExport(const std::string& name, const PuzzleOptions& options, std::uint16_t dos_date,
-                 std::uint16_t dos_time);
+                 std::uint16_t dos_time, bool to_play = false);
 
   std::unique_ptr<HeadlessInterface> ui_;
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<TBitmap> pending_;
   std::string download_, download_name_;
+  std::vector<std::pair<std::string, std::string>> played_;
   std::uint8_t view_[360 * 360 * 4];
 };
 
