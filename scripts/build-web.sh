@@ -29,7 +29,9 @@ sed "s|@PUZZLE_STYLE_HASH@|$(hash export/modern/page.css)|; s|@PUZZLE_SCRIPT_HAS
   web/index.html >"$site/index.html"
 cp build-wasm/site/tessarine-core.js build-wasm/site/tessarine-core.wasm "$site/"
 cp "$icons/web/icon-192.png" "$icons/web/icon-512.png" "$site/"
-cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf "$site/fonts/"
+# The stamp's faces in parts, so the first text fetches a few megabytes.
+/usr/bin/python3 scripts/make-font-parts.py "$site/fonts" /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf \
+  /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf
 cp /usr/share/doc/fonts-ipafont-gothic/copyright "$site/fonts/LICENSE.txt"
 # The service worker keeps every file but itself, under a name that changes
 # with their contents; the fonts only once they are asked for.

@@ -11,7 +11,7 @@ set -euo pipefail
 deb=(debhelper dpkg-dev pkgconf git)
 
 windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools nasm libz-mingw-w64-dev nsis dpkg-dev git)
-web=(emscripten dpkg-dev)
+web=(emscripten dpkg-dev python3-fonttools fonts-ipafont-gothic)
 
 packages=(
   build-essential cmake pkg-config

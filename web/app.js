@@ -9,16 +9,20 @@ const $ = (id) => document.getElementById(id);
 const worker = new Worker('worker.js');
 // The service worker keeps the site's files for use without the network. On
 // a first visit it fetches them for itself as it starts: the core is taken
-// from it then, not fetched twice (it is the largest file but the fonts).
+// from it then, not fetched twice (it is the largest file but the fonts),
+// however slow the link. Without a service worker, or should it fail to
+// install, or when one is there but not in control of this page (a reload
+// that bypasses it), the core comes straight from the site.
 async function underServiceWorker() {
-  if (!('serviceWorker' in navigator)) return;
-  const controlled = new Promise((resolve) => {
-    if (navigator.serviceWorker.controller) resolve();
-    else navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true });
+  const workers = navigator.serviceWorker;
+  if (!workers || workers.controller) return;
+  const registration = await workers.register('sw.js').catch(() => null);
+  if (!registration || (registration.active && !registration.installing && !registration.waiting)) return;
+  await new Promise((resolve) => {
+    workers.addEventListener('controllerchange', resolve, { once: true });
+    for (const sw of [registration.installing, registration.waiting])
+      sw?.addEventListener('statechange', () => { if (sw.state === 'redundant') resolve(); });
   });
-  const registered = navigator.serviceWorker.register('sw.js').catch(() => null);
-  const ready = (async () => { if (await registered) await controlled; })();
-  await Promise.race([ready, new Promise((resolve) => setTimeout(resolve, 8000))]);
 }
 // The core, fetched and compiled once, for the session's worker and every
 // decoding worker.

@@ -2,19 +2,24 @@
 // the session (canvas, text, export); pictures come decoded, by the page's
 // decoding workers. Requests are handled one at a time, in the order they
 // come. The fonts, the largest files of the site, are fetched only when text
-// is first typed.
+// is first typed, and then only the parts the text needs.
 'use strict';
 importScripts('tessarine-core.js');
 
 // The module, compiled once by the page for every worker of the site.
 let giveModule;
 const compiled = new Promise((resolve) => { giveModule = resolve; });
+// The stamp's faces, in parts (platform/web/BundledFonts.h): the font name,
+// its family, the files' stem.
 const fonts = [
-  ['ＭＳ ゴシック', 'IPAGothic', 'fonts/ipag.ttf'],
-  ['ＭＳ Ｐゴシック', 'IPAPGothic', 'fonts/ipagp.ttf'],
+  ['ＭＳ ゴシック', 'IPAGothic', 'ipag'],
+  ['ＭＳ Ｐゴシック', 'IPAPGothic', 'ipagp'],
 ];
+// What the first text fetches: kana, Latin and the common kanji of the
+// stamp's face; the rest as a text needs it.
+const firstParts = [['ＭＳ ゴシック', 1], ['ＭＳ ゴシック', 2], ['ＭＳ Ｐゴシック', 1]];
+const partsAdded = new Set();
 let core = null;
-let fontsAdded = false;
 
 async function instance() {
   const module = await compiled;
@@ -65,18 +70,37 @@ async function start() {
   postMessage({ type: 'ready' });
 }
 
-// The stamp's faces, before the first text is laid out.
-async function addFonts() {
-  if (fontsAdded) return;
-  const files = await Promise.all(fonts.map(async ([, , url]) => {
+// Fetches the font parts not yet here of `parts` ([font name, part]) and
+// hands them to the core.
+async function addFontParts(parts) {
+  const wanted = parts.filter(([name, part]) => !partsAdded.has(`${name}\t${part}`));
+  const files = await Promise.all(wanted.map(async ([name, part]) => {
+    const [, , stem] = fonts.find(([n]) => n === name);
+    const url = `fonts/${stem}-${part}.ttf`;
     const response = await fetch(url);
     if (!response.ok) throw new Error(`${url}: ${response.status}`);
     return new Uint8Array(await response.arrayBuffer());
   }));
-  fonts.forEach(([name, family], i) =>
+  wanted.forEach(([name, part], i) => {
+    const [, family] = fonts.find(([n]) => n === name);
     withBytes(core, files[i], (p, n) =>
-      withBytes(core, utf8(name), (pn) => withBytes(core, utf8(family), (pf) => core._tess_add_font(pn, pf, p, n)))));
-  fontsAdded = true;
+      withBytes(core, utf8(name), (pn) => withBytes(core, utf8(family), (pf) => core._tess_add_font(pn, pf, part, p, n))));
+    partsAdded.add(`${name}\t${part}`);
+  });
+  return wanted.length;
+}
+
+// Stamps `text`: with the first parts of the faces, then again with any
+// part the text turned out to need.
+async function stamp(text) {
+  await addFontParts(firstParts);
+  withBytes(core, utf8(text), (p) => core._tess_set_text(p));
+  for (let round = 0; round < 2; round++) {
+    const needed = core.UTF8ToString(core._tess_needed_font_parts()).split('\n').filter(Boolean)
+      .map((line) => { const [name, part] = line.split('\t'); return [name, Number(part)]; });
+    if (!(await addFontParts(needed))) break;
+    core._tess_restamp();
+  }
 }
 
 // A decoded picture becomes the canvas, as a load makes it.
@@ -149,8 +173,7 @@ onmessage = (event) => {
     try {
       switch (request.type) {
         case 'text':
-          await addFonts();
-          withBytes(core, utf8(request.value), (p) => core._tess_set_text(p));
+          await stamp(request.value);
           postMessage({ type: 'stamped', beyond: withBytes(core, utf8(request.value), (p) => core.UTF8ToString(core._tess_unstamped(p))) });
           break;
         case 'picture': usePicture(request.width, request.height, request.pixels); break;
@@ -174,7 +197,7 @@ onmessage = (event) => {
           break;
       }
     } catch (error) {
-      postMessage({ type: 'message', text: request.type === 'text' && !fontsAdded
+      postMessage({ type: 'message', text: request.type === 'text' && partsAdded.size === 0
         ? '文字の形（フォント）を読み込めませんでした。ネットワークにつないでもう一度入力してください'
         : failure(error) });
     }

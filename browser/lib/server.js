@@ -12,11 +12,14 @@ const types = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-export async function serve(root) {
+// `slow` names paths the server answers only after so many milliseconds,
+// as a slow link would.
+export async function serve(root, { slow = {} } = {}) {
   const served = [];
   const server = createServer(async (request, response) => {
     try {
       const pathname = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+      if (slow[pathname]) await new Promise((resolve) => setTimeout(resolve, slow[pathname]));
       // A folder's address serves its index.html, as static servers do.
       const file = path.resolve(root, '.' + pathname + (pathname.endsWith('/') ? 'index.html' : ''));
       if (!file.startsWith(path.resolve(root) + path.sep)) throw new Error('outside');

@@ -88,6 +88,8 @@ async function download(page) {
 
 const cases = [
   { name: 'haru', text: '春夏秋冬' },
+  // A level 2 kanji and an NEC extension: their faces' parts come as needed.
+  { name: 'rare', text: 'A丼①ｶ', modern: 3 },
   { name: 'jpeg', picture: 'photo.jpg' },
   { name: 'jpeg-fit', picture: 'photo.jpg', fit: true },
   { name: 'png', picture: 'photo.png', text: 'AB' },
@@ -280,6 +282,19 @@ test('the text field says what it stamps: four full-width or eight half-width ch
   await context.close();
 });
 
+test('on a slow first visit the core is fetched once, by the service worker, and the page takes it from there', async () => {
+  // Ten seconds for the core: longer than any page would wait before it
+  // fetched the core itself.
+  const slow = await serve(site, { slow: { '/tessarine-core.wasm': 10000 } });
+  const context = await browser.newContext({ ...phone, locale: 'ja-JP' });
+  const page = await context.newPage();
+  await page.goto(slow.url('index.html'));
+  await page.waitForFunction(() => !document.getElementById('export').disabled, null, { timeout: 60000 });
+  assert.equal(slow.served.filter((f) => f.path === '/tessarine-core.wasm').length, 1);
+  await context.close();
+  await slow.close();
+});
+
 // The maker on a phone, with the share sheet as a browser that offers it
 // for files has it: what is shared is kept on the page.
 async function openPhoneMakerThatShares() {
@@ -298,7 +313,7 @@ async function openPhoneMakerThatShares() {
   return { page, context };
 }
 
-test('a first visit that only uses pictures transfers under 3 MB and no font; the fonts come with the first text', async () => {
+test('a first visit that only uses pictures transfers under 3 MB and no font; the first text fetches at most 3 MB of fonts, a rarer character its part', async () => {
   const light = await serve(site);  // a server of its own, counting what it sends
   const context = await browser.newContext({ ...phone, locale: 'ja-JP', acceptDownloads: true });
   const page = await context.newPage();
@@ -318,8 +333,14 @@ test('a first visit that only uses pictures transfers under 3 MB and no font; th
   assert.deepEqual(light.served.filter((f) => f.path.includes('/fonts/') && f.path.endsWith('.ttf')), []);
   await page.fill('#text', '春');
   await settled(page);
-  assert.deepEqual(light.served.filter((f) => f.path.endsWith('.ttf')).map((f) => f.path).sort(),
-    ['/fonts/ipag.ttf', '/fonts/ipagp.ttf']);
+  const fonts = light.served.filter((f) => f.path.endsWith('.ttf'));
+  assert.deepEqual(fonts.map((f) => f.path).sort(), ['/fonts/ipag-1.ttf', '/fonts/ipag-2.ttf', '/fonts/ipagp-1.ttf']);
+  const first = fonts.reduce((sum, f) => sum + f.bytes, 0);
+  assert.ok(first <= 3 * 1024 * 1024, `the first text fetched ${first} bytes of fonts`);
+  // A rarer character fetches the part it needs, and nothing else.
+  await page.fill('#text', '春丼');
+  await settled(page);
+  assert.deepEqual(light.served.filter((f) => f.path.endsWith('.ttf')).map((f) => f.path).slice(fonts.length), ['/fonts/ipag-3.ttf']);
   await context.close();
   await light.close();
 });

@@ -15,12 +15,13 @@ struct TextLayout {
   struct Glyph {
     unsigned index;  // what the engine draws: a glyph index, or a character
     int x;           // pen position relative to the start of the text
+    void* face = nullptr;  // the engine's face (the first, for a face in parts) it comes from, where not `face`
   };
   int width = 0;   // advance width of the whole text
   int height = 0;  // cell height: ascent plus descent
   int ascent = 0;
   int pixel_size = 0;
-  void* face = nullptr;  // the engine's face
+  void* face = nullptr;  // the engine's face (the first, for a face in parts)
   std::vector<Glyph> glyphs;
 };
 

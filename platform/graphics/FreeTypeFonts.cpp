@@ -29,40 +29,56 @@ void VerticalMetrics(FT_Face face, int pixel_size, int* ascent, int* descent) {
 }  // namespace
 
 FreeTypeFonts::~FreeTypeFonts() {
-  for (auto& [name, face] : faces_)
-    if (face) FT_Done_Face(static_cast<FT_Face>(face));
+  for (const auto& [name, faces] : faces_)
+    for (void* face : faces) FT_Done_Face(static_cast<FT_Face>(face));
   if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
-void* FreeTypeFonts::Face(const AnsiString& name) {
+std::vector<FreeTypeFonts::FaceFile> FreeTypeFonts::LocateParts(const AnsiString& name) {
+  FaceFile file = Locate(name);
+  if (file.path.empty() && file.bytes.empty()) return {};
+  return {std::move(file)};
+}
+
+void FreeTypeFonts::NoGlyph(const AnsiString&, char32_t) {}
+
+void FreeTypeFonts::Forget(const AnsiString& name) {
+  auto it = faces_.find(name);
+  if (it == faces_.end()) return;
+  for (void* face : it->second) FT_Done_Face(static_cast<FT_Face>(face));
+  faces_.erase(it);
+}
+
+const std::vector<void*>& FreeTypeFonts::Faces(const AnsiString& name) {
   if (auto it = faces_.find(name); it != faces_.end()) return it->second;
   if (!library_) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("FreeType cannot be initialised");
     library_ = library;
   }
-  FT_Face face = nullptr;
-  const FaceFile file = Locate(name);
   auto library = static_cast<FT_Library>(library_);
-  const FT_Error error =
-      !file.bytes.empty() ? FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(file.bytes.data()),
-                                               static_cast<FT_Long>(file.bytes.size()), file.index, &face)
-      : !file.path.empty() ? FT_New_Face(library, file.path.c_str(), file.index, &face)
-                           : 1;
-  if (error != 0) face = nullptr;
-  faces_[name] = face;
-  return face;
+  std::vector<void*> faces;
+  for (const FaceFile& file : LocateParts(name)) {
+    FT_Face face = nullptr;
+    const FT_Error error =
+        !file.bytes.empty() ? FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(file.bytes.data()),
+                                                 static_cast<FT_Long>(file.bytes.size()), file.index, &face)
+                            : FT_New_Face(library, file.path.c_str(), file.index, &face);
+    if (error == 0) faces.push_back(face);
+  }
+  return faces_[name] = std::move(faces);
 }
 
 TextLayout FreeTypeFonts::Layout(const AnsiString& font_name, int pixel_size, const AnsiString& text) {
   TextLayout layout;
   layout.pixel_size = std::max(1, pixel_size);
-  auto face = static_cast<FT_Face>(Face(font_name));
-  layout.face = face;
-  if (!face) return layout;
-  FT_Set_Pixel_Sizes(face, 0, layout.pixel_size);
+  const std::vector<void*>& faces = Faces(font_name);
+  if (faces.empty()) return layout;
+  auto first = static_cast<FT_Face>(faces.front());
+  layout.face = first;
+  for (void* face : faces) FT_Set_Pixel_Sizes(static_cast<FT_Face>(face), 0, layout.pixel_size);
   int descent = 0;
-  VerticalMetrics(face, layout.pixel_size, &layout.ascent, &descent);
+  VerticalMetrics(first, layout.pixel_size, &layout.ascent, &descent);
   layout.height = layout.ascent + descent;
   size_t pos = 0;
   int pen = 0;
@@ -70,10 +86,19 @@ TextLayout FreeTypeFonts::Layout(const AnsiString& font_name, int pixel_size, co
     size_t length = Cp932CharLength(text, pos);
     char32_t cp = Cp932CharToCodePoint(text, pos, length);
     pos += length;
-    unsigned index = cp ? FT_Get_Char_Index(face, cp) : 0;
+    // The first part that holds the character; none: the face's .notdef.
+    FT_Face face = first;
+    unsigned index = 0;
+    for (void* part : faces)
+      if (const unsigned found = cp ? FT_Get_Char_Index(static_cast<FT_Face>(part), cp) : 0; found != 0) {
+        face = static_cast<FT_Face>(part);
+        index = found;
+        break;
+      }
+    if (index == 0 && cp != 0) NoGlyph(font_name, cp);
     FT_Fixed advance = 0;  // unhinted, 16.16: read from the metrics, no glyph loaded
     if (FT_Get_Advance(face, index, FT_LOAD_NO_HINTING, &advance) != 0) continue;
-    layout.glyphs.push_back({index, pen});
+    layout.glyphs.push_back({index, pen, face});
     pen += static_cast<int>(std::lround(advance / 65536.0));
   }
   layout.width = pen;
@@ -81,11 +106,15 @@ TextLayout FreeTypeFonts::Layout(const AnsiString& font_name, int pixel_size, co
 }
 
 void FreeTypeFonts::Render(TBitmap& bitmap, int x, int y, const TextLayout& layout, TColor color, const TRect& clip) {
-  auto face = static_cast<FT_Face>(layout.face);
-  if (!face) return;
-  FT_Set_Pixel_Sizes(face, 0, layout.pixel_size);
+  if (!layout.face) return;
   const int rgb[3] = {GetRValue(color), GetGValue(color), GetBValue(color)};
+  FT_Face sized = nullptr;  // the face last set to the layout's size
   for (const TextLayout::Glyph& g : layout.glyphs) {
+    auto face = static_cast<FT_Face>(g.face ? g.face : layout.face);
+    if (face != sized) {
+      FT_Set_Pixel_Sizes(face, 0, layout.pixel_size);
+      sized = face;
+    }
     if (FT_Load_Glyph(face, g.index, FT_LOAD_RENDER) != 0) continue;
     const FT_Bitmap& bm = face->glyph->bitmap;
     int left = x + g.x + face->glyph->bitmap_left;

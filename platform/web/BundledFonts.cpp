@@ -1,6 +1,8 @@
-// The font engine in the browser: FreeType, with the faces the page brings.
+// The font engine in the browser: FreeType, with the faces the page brings
+// in parts.
 #include "platform/web/BundledFonts.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/graphics/FreeTypeFonts.h"
@@ -9,27 +11,49 @@ namespace {
 
 class BundledFonts final : public FreeTypeFonts {
  public:
-  void Add(const AnsiString& name, const std::string& family, std::string bytes) {
-    faces_[name] = {family, std::move(bytes)};
+  void Add(const AnsiString& name, const std::string& family, int part, std::string bytes) {
+    Face& face = faces_[name];
+    face.family = family;
+    face.parts[part] = std::move(bytes);
+    Forget(name);  // opened again, with this part, at its next use
   }
+
+  std::vector<std::pair<AnsiString, int>> TakeNeeded() { return std::exchange(needed_, {}); }
 
  protected:
   FaceFile Locate(const AnsiString& name) override {
+    const std::vector<FaceFile> parts = LocateParts(name);
+    return parts.empty() ? FaceFile{} : parts.front();
+  }
+
+  std::vector<FaceFile> LocateParts(const AnsiString& name) override {
     auto it = faces_.find(name);
     if (it == faces_.end()) it = faces_.begin();  // any face rather than none
-    if (it == faces_.end()) return {};
-    FaceFile file;
-    file.family = it->second.family;
-    file.bytes = it->second.bytes;
-    return file;
+    std::vector<FaceFile> files;
+    if (it == faces_.end()) return files;
+    for (const auto& [part, bytes] : it->second.parts) {
+      FaceFile file;
+      file.family = it->second.family;
+      file.bytes = bytes;
+      files.push_back(file);
+    }
+    return files;
+  }
+
+  void NoGlyph(const AnsiString& name, char32_t character) override {
+    const int part = FontPartOf(character);
+    if (part == 0 || (faces_.count(name) && faces_[name].parts.count(part))) return;
+    const std::pair<AnsiString, int> wanted{name, part};
+    if (std::find(needed_.begin(), needed_.end(), wanted) == needed_.end()) needed_.push_back(wanted);
   }
 
  private:
   struct Face {
     std::string family;
-    std::string bytes;
+    std::map<int, std::string> parts;
   };
   std::map<AnsiString, Face> faces_;
+  std::vector<std::pair<AnsiString, int>> needed_;
 };
 
 BundledFonts& Engine() {
@@ -41,6 +65,22 @@ BundledFonts& Engine() {
 
 FontEngine& FontEngine::Instance() { return Engine(); }
 
-void AddBundledFont(const AnsiString& name, const std::string& family, std::string bytes) {
-  Engine().Add(name, family, std::move(bytes));
+// As scripts/make-font-parts.py splits the faces: by code page 932's lead
+// byte.
+int FontPartOf(char32_t character) {
+  const AnsiString bytes = CodePointToCp932(character);
+  if (bytes.empty()) return 0;
+  if (bytes.size() == 1) return 1;
+  const auto lead = static_cast<unsigned char>(bytes[0]), trail = static_cast<unsigned char>(bytes[1]);
+  if (lead >= 0x81 && lead <= 0x84) return 1;
+  if ((lead >= 0x88 && lead <= 0x97) || (lead == 0x98 && trail <= 0x72)) return 2;
+  if (lead == 0x98 || (lead >= 0x99 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEA)) return 3;
+  if (lead == 0x87 || lead == 0xED || lead == 0xEE || (lead >= 0xFA && lead <= 0xFC)) return 4;
+  return 0;
 }
+
+void AddBundledFontPart(const AnsiString& name, const std::string& family, int part, std::string bytes) {
+  Engine().Add(name, family, part, std::move(bytes));
+}
+
+std::vector<std::pair<AnsiString, int>> TakeNeededFontParts() { return Engine().TakeNeeded(); }

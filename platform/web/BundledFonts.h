@@ -1,11 +1,27 @@
 #pragma once
 // The faces the page brings for the font names the program uses, in the
 // browser, where there is no font configuration: IPAGothic for
-// "ＭＳ ゴシック", IPAPGothic for "ＭＳ Ｐゴシック", as on Linux.
+// "ＭＳ ゴシック", IPAPGothic for "ＭＳ Ｐゴシック", as on Linux. Each face comes
+// in parts (scripts/make-font-parts.py), so that the first text typed
+// fetches a few megabytes: part 1 holds the single-byte characters and code
+// page 932's symbols and kana, part 2 the JIS level 1 kanji, part 3 the
+// level 2 kanji, part 4 the NEC and IBM extensions. A text that needs a part
+// not yet here is drawn without those characters, and the part is asked for
+// (TakeNeededFontParts); drawn again once it has come, it is as the whole
+// face draws it.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/sysutils/Cp932.h"
 
-// Makes `bytes` (a TrueType file) the face of the font `name`; must come
-// before the first text is laid out in that font.
-void AddBundledFont(const AnsiString& name, const std::string& family, std::string bytes);
+// The part of the stamp's faces that holds `character`; 0 for none (a
+// character code page 932 cannot hold).
+int FontPartOf(char32_t character);
+
+// Adds part `part` (a TrueType file) of the face of the font `name`.
+void AddBundledFontPart(const AnsiString& name, const std::string& family, int part, std::string bytes);
+
+// The parts texts laid out since the last call needed and did not have, by
+// font name.
+std::vector<std::pair<AnsiString, int>> TakeNeededFontParts();

@@ -32,9 +32,18 @@ EMSCRIPTEN_KEEPALIVE void* tess_alloc(size_t bytes) { return std::malloc(bytes ?
 EMSCRIPTEN_KEEPALIVE void tess_free(void* p) { std::free(p); }
 
 // ---- The session ----
-EMSCRIPTEN_KEEPALIVE void tess_add_font(const char* name, const char* family, const char* bytes, size_t size) {
-  AddBundledFont(Utf8ToAnsi(name), family, std::string(bytes, size));
+EMSCRIPTEN_KEEPALIVE void tess_add_font(const char* name, const char* family, int part, const char* bytes, size_t size) {
+  AddBundledFontPart(Utf8ToAnsi(name), family, part, std::string(bytes, size));
 }
+// The font parts the texts drawn since the last call needed and did not
+// have: a line "NAME<tab>PART" for each (BundledFonts.h).
+EMSCRIPTEN_KEEPALIVE const char* tess_needed_font_parts() {
+  std::string lines;
+  for (const auto& [name, part] : TakeNeededFontParts()) lines += AnsiToUtf8(name) + "\t" + std::to_string(part) + "\n";
+  return Out(lines);
+}
+// The text stamped again, once the parts it needed have come.
+EMSCRIPTEN_KEEPALIVE void tess_restamp() { session->Restamp(); }
 EMSCRIPTEN_KEEPALIVE void tess_start() { session = std::make_unique<WebSession>(); }
 EMSCRIPTEN_KEEPALIVE void tess_set_text(const char* utf8) { session->SetText(utf8); }
 EMSCRIPTEN_KEEPALIVE void tess_fit() { session->Fit(); }

@@ -45,6 +45,10 @@ WebSession::~WebSession() { Application().SetUserInterface(nullptr); }
 
 void WebSession::SetText(const std::string& utf8) { form_->Edit1.SetTextByUser(Utf8ToAnsi(utf8)); }
 
+void WebSession::Restamp() {
+  Application().Dispatch([&] { form_->Edit1Change(); });
+}
+
 void WebSession::Fit() { form_->MenuFit.Click(); }
 
 void WebSession::Clear() { form_->Button2.Click(); }

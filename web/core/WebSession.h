@@ -33,6 +33,8 @@ class WebSession {
   ~WebSession();
 
   void SetText(const std::string& utf8);
+  // Stamps the field's text again, as a change of it does.
+  void Restamp();
   void Fit();
   void Clear();
   // The puzzle as set; its message as KeepSenderMessage keeps it.
