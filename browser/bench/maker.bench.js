@@ -2,7 +2,8 @@
 // 12-megapixel photo (4000 x 3000 JPEG): the time from choosing the photo to
 // the new preview, and from 分　割　保　存 to the download, medians of 5; beside
 // them tessarine-export loading the same photo and exporting, as a whole
-// process, and the maker's first start (fonts and core from the cache).
+// process, and the maker's first start (fonts and core from the cache); and
+// framing the photo with a finger: previews a second while it moves.
 //   node bench/maker.bench.js        (after scripts/build-web.sh)
 import { execFileSync, spawnSync } from 'node:child_process';
 import { rmSync } from 'node:fs';
@@ -40,6 +41,34 @@ for (let i = 0; i < rounds; i++) {
   await download.path();
   exported.push(performance.now() - t2);
 }
+// Framing: a finger dragging the framed photo back and forth for three
+// seconds, a move every 16 ms as a phone's screen sends them; the previews
+// the page shows in that time, and the time from the finger's release to the
+// exact preview.
+const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
+  deviceScaleFactor: 3 });
+const framing = await phone.newPage();
+await framing.goto(server.url(''));
+await framing.waitForFunction(() => !document.getElementById('export').disabled);
+await framing.setInputFiles('#picture', photo);
+await framing.waitForFunction(() => document.getElementById('canvas').dataset.frame && document.body.dataset.pending === '0');
+const cdp = await phone.newCDPSession(framing);
+const box = await framing.locator('#canvas').boundingBox();
+const y = box.y + box.height / 2;
+const touch = (type, x) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 0 }] });
+await touch('touchStart', box.x + 180);
+const views = await framing.evaluate(() => Number(document.body.dataset.views));
+const dragStart = performance.now();
+for (let i = 0; performance.now() - dragStart < 3000; i++) {
+  await touch('touchMove', box.x + 180 + 120 * Math.sin(i / 20));
+  await new Promise((resolve) => setTimeout(resolve, 16));
+}
+const dragged = performance.now() - dragStart;
+const shown = await framing.evaluate(() => Number(document.body.dataset.views)) - views;
+const released = performance.now();
+await touch('touchEnd');
+await framing.waitForFunction(() => document.body.dataset.pending === '0', null, { polling: 5 });
+const settle = performance.now() - released;
 await browser.close();
 await server.close();
 
@@ -60,3 +89,5 @@ row('maker: 分割保存 to the download', median(exported));
 row('maker: photo and export together', median(load) + median(exported));
 row('tessarine-export: load and export, whole process', median(desktop));
 console.log(`ratio maker / desktop: ${((median(load) + median(exported)) / median(desktop)).toFixed(2)}`);
+console.log(`framing the photo with a finger on a phone: ${(shown / (dragged / 1000)).toFixed(1)} previews a second while it moves, ` +
+  `the exact one ${settle.toFixed(0)} ms after it lets go`);

@@ -12,7 +12,8 @@
 #     makes the round trip with names of any script (tessarine_windows_checks);
 #   - tessarine.exe opens with its title and designed client size on Xvfb,
 #     takes typed text, exports through Windows' save dialog, and ends with
-#     status 0 from 終　　了;
+#     status 0 from 終　　了; a photo fitted and dragged over its canvas
+#     exports the Linux exporter's --crop of the moved square;
 #   - the installer installs silently for the user, with a Start-menu entry
 #     and an uninstaller that removes it all.
 #   tests/windows/run.sh BUILD_WINDOWS BUILD_LINUX
@@ -339,6 +340,58 @@ else
   else
     fail "Return on 分　割　保　存: no save dialog"
   fi
+fi
+
+# ---- Framing in the window -------------------------------------------------
+# The photo given at start (640 x 480), fitted from the keyboard (Shift+F10,
+# F), dragged 36 pixels to the left over the canvas: the square moves right
+# by 36 x 480 / 360 = 48 of the photo's pixels, and the export through the
+# save dialog writes the Linux exporter's --crop 128,0,480 byte for byte.
+wine reg delete 'HKCU\Software\Tessarine' /f >/dev/null 2>&1 || true  # the classic page again
+(
+  set +e
+  wine "$win/tessarine.exe" "$(winpath "$pictures/photo.png")" >/dev/null 2>&1
+) &
+framed=""
+wait_for 180 xdotool search --name '^Tessarine Ver\.1\.00$' && framed=$(xdotool search --name '^Tessarine Ver\.1\.00$' | head -n 1)
+if [[ -z $framed ]]; then
+  fail "framing: the window did not open with the photo"
+else
+  focus "$framed" window
+  sleep 2  # the photo loads once the window is up
+  xdotool key Tab shift+F10
+  sleep 0.5
+  xdotool key f
+  sleep 1
+  # The canvas's middle on the screen: the client area at 199, 127 and the
+  # canvas 1 pixel into the panel.
+  xdotool mousemove 380 308 mousedown 1
+  for x in 372 362 352 344; do xdotool mousemove "$x" 308; sleep 0.1; done
+  xdotool mouseup 1
+  sleep 0.5
+  xdotool mousemove $((199 + 368 + 60)) $((127 + 94 + 12)) click 1  # 分　割　保　存
+  if wait_for 120 xdotool search --onlyvisible --name '^名前を付けて保存$'; then
+    dialog=$(xdotool search --onlyvisible --name '^名前を付けて保存$' | head -n 1)
+    focus "$dialog" "save dialog"
+    mkdir -p "$work/framed"
+    printf '%s' "$(winpath "$work/framed")\\waku.htm" | xclip -selection clipboard
+    xdotool key ctrl+v
+    sleep 0.5
+    xdotool key Return
+    if wait_for 120 sh -c "[ \$(ls '$work/framed/waku' 2>/dev/null | wc -l) -eq 18 ]"; then
+      mkdir -p "$work/framed-lin"
+      "$lin/tessarine-export" --picture "$pictures/photo.png" --crop 128,0,480 "$work/framed-lin/waku.htm"
+      diff -r "$work/framed/waku" "$work/framed-lin/waku" >/dev/null &&
+        ok "a fitted photo dragged in the window: the Linux exporter's --crop 128,0,480, byte for byte" ||
+        fail "a fitted photo dragged in the window: not the Linux exporter's --crop 128,0,480 ($(diff -rq "$work/framed/waku" "$work/framed-lin/waku" | head -n 2))"
+    else
+      fail "framing: the export wrote $(ls "$work/framed/waku" 2>/dev/null | wc -l) files"
+    fi
+  else
+    fail "framing: a click on 分　割　保　存 opened no save dialog"
+  fi
+  wineserver -k 2>/dev/null
+  wineserver -p
 fi
 
 # ---- The window at other resolutions and frames ---------------------------
