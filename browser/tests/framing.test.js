@@ -132,6 +132,34 @@ test('a photo is framed at once; a drag, two fingers, the wheel and the keys mov
   await context.close();
 });
 
+test('on phones 390 and 320 wide: the settings a send needs above the canvas, the captions on one line; a small picture stays as designed', { timeout: 120000 }, async () => {
+  for (const width of [390, 320]) {
+    const context = await browser.newContext({ ...phone, viewport: { width, height: 844 }, locale: 'ja-JP' });
+    const page = await context.newPage();
+    await page.goto(server.url('index.html'));
+    await page.waitForFunction(() => !document.getElementById('export').disabled);
+    const layout = await page.evaluate(() => {
+      const box = (id) => document.getElementById(id).getBoundingClientRect();
+      const oneLine = (id) => { const e = document.getElementById(id); return e.scrollWidth <= e.clientWidth && box(id).height < 48; };
+      return { settings: Math.max(box('page').bottom, box('grid').bottom, box('single').bottom), canvas: box('canvas').top,
+        captions: ['export', 'fit', 'play', 'clear'].filter((id) => !oneLine(id)) };
+    });
+    assert.ok(layout.settings <= layout.canvas, `${width}: the settings end at ${layout.settings}, the canvas begins at ${layout.canvas}`);
+    assert.deepEqual(layout.captions, [], `${width}: captions on two lines`);
+    await context.close();
+  }
+  // A picture no larger than the square: nothing to frame, as designed.
+  const small = path.join(work, 'small.png');
+  execFileSync('convert', ['-size', '300x200', 'gradient:red-blue', small]);
+  const { page, context } = await openPhone();
+  await page.setInputFiles('#picture', small);
+  await page.waitForFunction(() => !document.getElementById('fit').disabled);
+  await settled(page);
+  assert.equal(await page.getAttribute('#canvas', 'data-frame'), '');
+  assert.equal(await page.locator('#cut').isVisible(), false);
+  await context.close();
+});
+
 test('while a picture loads, nothing can be saved, played or sent; a blank canvas is not played or sent', { timeout: 120000 }, async () => {
   const { page, context } = await openPhone();
   await page.waitForFunction(() => !document.getElementById('export').disabled);

@@ -302,9 +302,10 @@ async function openPhoneMakerThatShares() {
   await context.addInitScript((s) => { globalThis.tessarineShuffleSeed = s; }, seed);
   await context.addInitScript(() => {
     navigator.canShare = (data) => Array.isArray(data?.files) && data.files.every((f) => f.name.endsWith('.htm'));
-    navigator.share = async ({ files }) => {
-      const file = files[0];
-      window.shared = { name: file.name, type: file.type, bytes: Array.from(new Uint8Array(await file.arrayBuffer())) };
+    navigator.share = async (data) => {
+      const file = data.files[0];
+      window.shared = { name: file.name, type: file.type, bytes: Array.from(new Uint8Array(await file.arrayBuffer())),
+        given: Object.keys(data) };
     };
   });
   const page = await context.newPage();
@@ -394,6 +395,7 @@ test('on a phone, a picture chosen: its part the puzzle uses is shown, the actio
   const shared = await page.evaluate(() => window.shared);
   assert.equal(shared.name, 'trip.htm');
   assert.equal(shared.type, 'text/html');
+  assert.deepEqual(shared.given, ['files'], 'the file is sent alone');
   const reference = path.join(work, 'shared');
   mkdirSync(reference, { recursive: true });
   exportPuzzle(reference, 'trip', null, ['--picture', path.join(work, 'large.jpg'), '--fit', '--page', 'modern', '--grid', '4', '--single-file', '--seed', seed]);
