@@ -1,10 +1,13 @@
-// Hostile picture files against the command-line exporter, and ordinary
-// large pictures beside them: each must load or be refused within 5 s of CPU
-// time (and of wall time) and 1 GiB of peak memory, the decoding child's
-// included (its times and peak come with the exporter's), with a clear
-// message and nothing written when refused. Prints one line per file; exits
-// 1 when any file breaks a bound or ends otherwise than expected.
-//   tessarine_hostile_bench [EXPORTER]
+// Hostile picture files, and ordinary large pictures beside them, loaded and
+// exported as tessarine-export does it (the window-shown step, the load,
+// with some a fit and the modern 6 x 6 board, the export), each in a process
+// of its own: each must load or be refused within 5 s of CPU time (and of
+// wall time) and 1 GiB of peak memory, the program and its decoding child
+// together, the program's own share under 0.5 s of CPU; refused, with a
+// clear message and nothing written. Prints one line per file with the
+// program's figures and the child's apart; exits 1 when any file breaks a
+// bound or ends otherwise than expected.
+//   tessarine_hostile_bench
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,7 +21,12 @@
 #include <vector>
 
 #include "bench/Measure.h"
+#include "platform/controls/HeadlessInterface.h"
+#include "platform/controls/TApplication.h"
+#include "platform/graphics/PictureDecoding.h"
+#include "platform/sysutils/Exceptions.h"
 #include "tests/HostileFiles.h"
+#include "ui/Unit1.h"
 
 namespace {
 
@@ -31,8 +39,48 @@ struct Case {
   std::string file;                 // the picture, in the work folder
   std::function<std::string()> make;  // its bytes; none for a file made otherwise
   bool loads;                       // or is refused
+  bool fit_modern = false;          // fitted and exported as the modern 6 x 6 board
   double seconds = 5;
 };
+
+// A JPEG of noise at quality 100: as large as a file of its size gets.
+std::string NoiseJpeg(int side) {
+  std::uint32_t state = 12345;
+  auto noise = [&](int, std::uint8_t* row) {
+    for (int x = 0; x < side * 3; ++x) row[x] = static_cast<std::uint8_t>((state = state * 1664525 + 1013904223) >> 24);
+  };
+  return MakeJpegRows(side, side, 3, JCS_RGB, noise, JpegScans::kOne, 2, 100);
+}
+
+// A PNG of noise stored without compression, `tail` bytes after its end.
+std::string StoredNoisePng(int side, size_t tail) {
+  std::string png = MakePng({1, 1, PNG_COLOR_TYPE_RGB, 8, {0, 0, 0}});
+  png.resize(8 + 25);  // the signature and the header chunk
+  SetPngSize(png, side, side);
+  std::string raw;
+  raw.reserve(size_t{1} + size_t(side) * (size_t(side) * 3 + 1));
+  std::uint32_t state = 777;
+  for (int y = 0; y < side; ++y) {
+    raw += '\0';  // no filter
+    for (int x = 0; x < side * 3; ++x) raw += static_cast<char>((state = state * 1664525 + 1013904223) >> 24);
+  }
+  uLongf size = compressBound(raw.size());
+  std::string deflated(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(deflated.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), raw.size(), 0);
+  deflated.resize(size);
+  raw.clear();
+  raw.shrink_to_fit();
+  auto chunk = [&](const char* type, const std::string& data) {
+    for (int i = 0; i < 4; ++i) png += static_cast<char>(data.size() >> (24 - 8 * i));
+    std::string body = std::string(type, 4) + data;
+    png += body;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size());
+    for (int i = 0; i < 4; ++i) png += static_cast<char>(crc >> (24 - 8 * i));
+  };
+  for (size_t at = 0; at < deflated.size(); at += 1 << 30) chunk("IDAT", deflated.substr(at, 1 << 30));
+  chunk("IEND", "");
+  return png + std::string(tail, 'x');
+}
 
 // A real JPEG of `width` x `height`, encoded row by row, colours subsampled
 // as cameras do, baseline or progressive.
@@ -72,24 +120,69 @@ std::string DiscWebP(int width, int height) {
 
 void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-// The exporter loading `picture`: its first line on standard error too.
-Run Export(const std::string& exporter, const fs::path& picture, const fs::path& output, const fs::path& err,
-           std::string* message) {
-  Run run = Measure([&] {
-    int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, 2);
-    execl(exporter.c_str(), exporter.c_str(), "--picture", picture.c_str(), output.c_str(), static_cast<char*>(nullptr));
-    return 127;
-  });
-  std::ifstream in(err);
-  std::getline(in, *message);
-  return run;
+// What a load and an export cost, the program and its decoding child apart.
+struct Usage {
+  int status = -1;  // 0 written, 1 refused, other: ended otherwise
+  double seconds = 0, program_cpu = 0, child_cpu = 0;
+  long program_kib = 0, child_kib = 0;
+  char message[512] = {};
+};
+
+double Cpu(const rusage& u) {
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Loads `picture` and exports it as tessarine-export does, in a process of
+// its own (the program), whose decoding children are this benchmark itself.
+Usage Export(const fs::path& picture, const fs::path& output, bool fit_modern) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const auto started = std::chrono::steady_clock::now();
+  const pid_t program = fork();
+  if (program == 0) {
+    HeadlessInterface ui;
+    Application().SetUserInterface(&ui);
+    Usage usage;
+    {
+      TForm1 form;
+      form.DoShow();
+      ui.open_answer = picture.string();
+      form.Button4.Click();
+      if (ui.messages.empty() && form.Image1.Picture.Empty()) ui.messages.push_back(EInvalidGraphic::InvalidBitmap().Message());
+      if (ui.messages.empty() && fit_modern) {
+        form.MenuFit.Click();
+        form.Puzzle.page = PageKind::kModern;
+        form.Puzzle.grid = 6;
+      }
+      if (ui.messages.empty()) {
+        ui.save_answer = output.string();
+        form.Button1.Click();
+      }
+      usage.status = ui.messages.empty() ? 0 : 1;
+      if (!ui.messages.empty()) std::snprintf(usage.message, sizeof usage.message, "%s", AnsiToUtf8(ui.messages[0]).c_str());
+    }
+    rusage self{}, children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    usage.program_cpu = Cpu(self), usage.child_cpu = Cpu(children);
+    usage.program_kib = self.ru_maxrss, usage.child_kib = children.ru_maxrss;
+    (void)!write(fds[1], &usage, sizeof usage);
+    _exit(0);
+  }
+  close(fds[1]);
+  Usage usage;
+  if (read(fds[0], &usage, sizeof usage) != static_cast<ssize_t>(sizeof usage)) usage.status = -1;
+  close(fds[0]);
+  int status = 0;
+  waitpid(program, &status, 0);
+  usage.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return usage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string exporter = argc > 1 ? argv[1] : TESSARINE_EXPORT;
+  ServeAsDecodingChild(argc, argv);
   const fs::path work = fs::temp_directory_path() / ("tessarine-hostile-" + std::to_string(getpid()));
   const fs::path fixtures = fs::path(TESSARINE_FIXTURES) / "hostile";
   fs::create_directories(work);
@@ -145,24 +238,29 @@ int main(int argc, char** argv) {
       {"PNG: photo 6000 x 4000", "photo-24mp.png", [] { return PhotoPng(6000, 4000); }, true},
       {"WebP: 10900^2 lossy, lossless alpha", "alpha.webp", fixture("webp-10900x10900-lossy-alpha.webp"), false},
       {"WebP: 8660 x 5774 lossless with alpha", "disc-50mp.webp", [] { return DiscWebP(8660, 5774); }, true},
+      {"JPEG: noise 11500^2 q100, fit, 6 x 6", "noise-11500.jpg", [] { return NoiseJpeg(11500); }, true, true},
+      {"PNG: noise 12247^2 stored, 100 MB tail, fit, 6 x 6", "noise-tail.png",
+       [] { return StoredNoisePng(12247, size_t{100} << 20); }, true, true},
   };
   bool ok = true;
-  std::printf("%-40s %9s %8s %8s %7s  %s\n", "file", "size", "wall s", "CPU s", "MiB", "result");
+  std::printf("%-48s %9s %7s %8s %8s %7s %7s  %s\n", "file", "size", "wall s", "prog s", "child s", "prog M",
+              "child M", "result");
   for (const Case& c : cases) {
     const fs::path picture = work / c.file, output = work / ("out-" + c.file + ".htm");
     if (c.make) Write(picture, c.make());
-    std::string message;
-    Run run = Export(exporter, picture, output, work / "err.txt", &message);
+    const Usage run = Export(picture, output, c.fit_modern);
     const bool written = fs::exists(output.parent_path() / output.stem());
-    const bool as_expected = c.loads ? run.status == 0 : run.status == 1 && !written && !message.empty();
-    const bool within = run.cpu_seconds <= c.seconds && run.seconds <= c.seconds && run.peak_kib <= kPeakKib;
+    const bool as_expected = c.loads ? run.status == 0 : run.status == 1 && !written && run.message[0];
+    const bool within = run.program_cpu + run.child_cpu <= c.seconds && run.seconds <= c.seconds &&
+                        run.program_cpu <= 0.5 && std::max(run.program_kib, run.child_kib) <= kPeakKib;
     ok = ok && as_expected && within;
     auto size = fs::is_regular_file(picture) ? fs::file_size(picture) : 0;
-    std::printf("%-40s %9llu %8.2f %8.2f %7.0f  %s%s%s\n", c.name.c_str(), static_cast<unsigned long long>(size),
-                run.seconds, run.cpu_seconds, run.peak_kib / 1024.0, run.status == 0 ? "loaded" : message.c_str(),
-                as_expected ? "" : "  << UNEXPECTED", within ? "" : "  << OVER BOUND");
+    std::printf("%-48s %9llu %7.2f %8.2f %8.2f %7.0f %7.0f  %s%s%s\n", c.name.c_str(), static_cast<unsigned long long>(size),
+                run.seconds, run.program_cpu, run.child_cpu, run.program_kib / 1024.0, run.child_kib / 1024.0,
+                run.status == 0 ? "loaded" : run.message, as_expected ? "" : "  << UNEXPECTED", within ? "" : "  << OVER BOUND");
     std::fflush(stdout);
     fs::remove(picture);
+    fs::remove_all(output.parent_path() / output.stem());
   }
   fs::remove_all(work);
   return ok ? 0 : 1;

@@ -4,13 +4,22 @@
 // estimates let a file through.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <chrono>
+#include <condition_variable>
+#include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <sstream>
 
 #include "platform/graphics/PictureDecoding.h"
 #include "platform/sysutils/Exceptions.h"
+#include "platform/sysutils/FileSystem.h"
 #include "tests/HostileFiles.h"
 #include "tests/TestSupport.h"
+#include "ui/Unit1.h"
 
 namespace {
 
@@ -24,15 +33,23 @@ class ScopedLimits {
   DecodeLimits saved_;
 };
 
-std::string Refusal(PictureFormat format, const std::string& path) {
+// What the job's result says: "" for a picture, else the refusal.
+std::string Refusal(const std::unique_ptr<DecodeJob>& job) {
   try {
-    auto job = StartDecoding(format, path, size_t{1} << 30);
     job->Wait(-1);
     job->Result();
   } catch (const Exception& e) {
     return AnsiToUtf8(e.Message());
   }
   return "";
+}
+
+std::string Refusal(PictureFormat format, const std::string& path) {
+  try {
+    return Refusal(StartDecoding(format, path, size_t{1} << 30));
+  } catch (const Exception& e) {
+    return AnsiToUtf8(e.Message());
+  }
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -80,8 +97,10 @@ TEST(ChildDecoding, TheReadersRefusalsComeBackAsTheyAre) {
   EXPECT_EQ(Refusal(PictureFormat::kJpeg, dir / "damaged.jpg"), "JPEG エラー #53");
   EXPECT_EQ(Refusal(PictureFormat::kBmp, dir / "text.bmp"), "ビットマップイメージが不正です");
   EXPECT_EQ(Refusal(PictureFormat::kPng, dir / "huge.png"), "画像が大きすぎます (2147483647 x 1 ピクセル、上限は 150 メガピクセル)");
+  // A file that cannot be opened, as the file system says (off the
+  // caller's thread: with the result).
   try {
-    StartDecoding(PictureFormat::kJpeg, dir / "missing.jpg", 100);
+    StartDecoding(PictureFormat::kJpeg, dir / "missing.jpg", 100)->Result();
     ADD_FAILURE();
   } catch (const EFOpenError&) {
   }
@@ -119,4 +138,230 @@ TEST(ChildDecoding, AbandonedDecodingStopsAtOnce) {
   job->Abandon();
   EXPECT_TRUE(job->Wait(0));
   EXPECT_LT(Seconds(started), 2);  // the decoding itself would take seconds of CPU more
+}
+
+namespace {
+
+// The decoding children of process `parent` now.
+std::vector<pid_t> DecodingChildren(pid_t parent) {
+  std::vector<pid_t> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    char state;
+    pid_t ppid = 0;
+    rest >> state >> ppid;
+    if (ppid != parent) continue;
+    std::ifstream cmdline(entry.path() / "cmdline");
+    const std::string args((std::istreambuf_iterator<char>(cmdline)), {});
+    if (args.find("--tessarine-decode-child") != std::string::npos) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+// Waits for `condition`, giving up (false) after a minute: a busy machine
+// takes its time, but a mechanism that works gets there.
+bool Eventually(const std::function<bool()>& condition) {
+  for (int i = 0; i < 6000; ++i) {
+    if (condition()) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
+// A file system whose files open only when the test says so: one that
+// stopped answering.
+class StalledFileSystem final : public FileSystem {
+ public:
+  FileError CreateDir(const std::string& path) override { return FileSystem::Real().CreateDir(path); }
+  void WriteNewFile(const std::string& path, std::string_view bytes) override { FileSystem::Real().WriteNewFile(path, bytes); }
+  bool Exists(const std::string& path) override { return FileSystem::Real().Exists(path); }
+  bool RemoveFile(const std::string& path) override { return FileSystem::Real().RemoveFile(path); }
+  bool RemoveDir(const std::string& path) override { return FileSystem::Real().RemoveDir(path); }
+  size_t ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) override {
+    Stall();
+    return FileSystem::Real().ReadFileInto(path, max_bytes, place);
+  }
+  std::optional<NativeFile> OpenForReading(const std::string& path, size_t max_bytes) override {
+    Stall();
+    return FileSystem::Real().OpenForReading(path, max_bytes);
+  }
+  void Answer() {
+    std::lock_guard lock(mutex_);
+    answering_ = true;
+    answered_.notify_all();
+  }
+  bool Asked() {
+    std::lock_guard lock(mutex_);
+    return asked_;
+  }
+
+ private:
+  void Stall() {
+    std::unique_lock lock(mutex_);
+    asked_ = true;
+    answered_.wait(lock, [this] { return answering_; });
+  }
+  std::mutex mutex_;
+  std::condition_variable answered_;
+  bool asked_ = false, answering_ = false;
+};
+
+}  // namespace
+
+// A file system that stops answering holds no caller: the file is opened
+// off its thread, the job can be waited for in steps and abandoned at once,
+// and left alone it ends at the clock's limit with the time message.
+TEST(ChildDecoding, AFileSystemThatStopsAnsweringHoldsNoCaller) {
+  TempDir dir;
+  std::ofstream(dir / "p.bmp", std::ios::binary) << MakeBmp({40, 4, 4, 24, 0, {}, {}, std::string(48, 'a')});
+  StalledFileSystem stalled;
+  {
+    ScopedFileSystem use(stalled);
+    auto abandoned = StartDecoding(PictureFormat::kBmp, dir / "p.bmp", 1 << 20);
+    ASSERT_TRUE(Eventually([&] { return stalled.Asked(); }));
+    EXPECT_FALSE(abandoned->Wait(50));  // back, without the file
+    abandoned->Abandon();
+    EXPECT_TRUE(abandoned->Wait(0));
+    ScopedLimits limits({4, std::uint64_t{1} << 30, 1});
+    auto timed = StartDecoding(PictureFormat::kBmp, dir / "p.bmp", 1 << 20);
+    EXPECT_EQ(Refusal(timed), "画像の読み込みに時間がかかりすぎます");
+    stalled.Answer();  // the stalled threads end, and close what they opened
+  }
+  EXPECT_EQ(Refusal(PictureFormat::kBmp, dir / "p.bmp"), "");
+}
+
+// The child is ended by its CPU limit only when it has used that CPU time;
+// ended otherwise (the kernel's out-of-memory killer, a user), the load is
+// refused as stopped, not as slow.
+TEST(ChildDecoding, AChildEndedFromElsewhereIsNotCalledSlow) {
+  TempDir dir;
+  std::ofstream(dir / "slow.jpg", std::ios::binary) << ArithmeticRepeatedScans(2000, 2000, 20);
+  for (int signal : {SIGKILL, SIGTERM, SIGSEGV}) {
+    SCOPED_TRACE(signal);
+    auto job = StartDecoding(PictureFormat::kJpeg, dir / "slow.jpg", size_t{1} << 30);
+    std::vector<pid_t> children;
+    ASSERT_TRUE(Eventually([&] {
+      job->Wait(0);
+      return !(children = DecodingChildren(getpid())).empty();
+    }));
+    ::kill(children.front(), signal);
+    EXPECT_EQ(Refusal(job), "画像を読み込めません (読み込みが途中で止まりました)");
+  }
+}
+
+// The child keeps a process group of its own (a terminal's Ctrl-Z is its
+// program's), and it dies with its program, even stopped.
+TEST(ChildDecoding, TheChildHasAGroupOfItsOwnAndDiesWithItsProgram) {
+  TempDir dir;
+  std::ofstream(dir / "slow.jpg", std::ios::binary) << ArithmeticRepeatedScans(2000, 2000, 20);
+  const pid_t program = fork();
+  if (program == 0) {  // a program that loads the picture and waits
+    auto job = StartDecoding(PictureFormat::kJpeg, dir / "slow.jpg", size_t{1} << 30);
+    job->Wait(-1);
+    _exit(0);
+  }
+  std::vector<pid_t> children;
+  ASSERT_TRUE(Eventually([&] { return !(children = DecodingChildren(program)).empty(); }));
+  const pid_t child = children.front();
+  // Under way: its limits are set, so it has arranged to die with its
+  // program, which it does first of all.
+  ASSERT_TRUE(Eventually([&] {
+    std::ifstream limits("/proc/" + std::to_string(child) + "/limits");
+    for (std::string line; std::getline(limits, line);)
+      if (line.starts_with("Max cpu time")) return line.find("unlimited") == std::string::npos;
+    return false;
+  }));
+  EXPECT_EQ(getpgid(child), child);
+  EXPECT_NE(getpgid(child), getpgid(program));
+  ::kill(child, SIGSTOP);
+  ::kill(program, SIGKILL);
+  int status = 0;
+  waitpid(program, &status, 0);
+  auto gone = [&] {  // no such process, or one that has ended and waits to be reaped
+    std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+    std::string line;
+    return !std::getline(stat, line) || line.substr(line.rfind(')') + 2, 1) == "Z";
+  };
+  EXPECT_TRUE(Eventually(gone)) << "the stopped child outlived its program";
+}
+
+// With few descriptors allowed, a picture loads, or is refused for a reason
+// that is true: never as slow.
+TEST(ChildDecoding, FewDescriptorsAllowedGiveATrueReason) {
+  TempDir dir;
+  std::ofstream(dir / "small.bmp", std::ios::binary) << MakeBmp({40, 64, 48, 24, 0, {}, {}, std::string(64 * 48 * 3, 'a')});
+  for (int allowed : {7, 8, 10, 12}) {
+    SCOPED_TRACE(allowed);
+    std::string err;
+    const int status = RunExporterLimited(allowed, {"--picture", dir / "small.bmp", dir / ("out" + std::to_string(allowed) + ".htm")}, &err);
+    if (status != 0) {
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(err.find("時間がかかりすぎます"), std::string::npos) << err;
+      EXPECT_NE(err.find("画像を読み込めません"), std::string::npos) << err;
+    }
+    if (allowed >= 10) EXPECT_EQ(status, 0) << err;
+  }
+}
+
+// The library's own allocations failing under the child's address space
+// limit give the memory message, not the library's error.
+TEST(ChildDecoding, MemoryRunningOutInALibrarySaysMemory) {
+  TempDir dir;
+  // A progressive JPEG holds all its coefficients while it is read: 3000 x
+  // 3000 needs more than its 27 MB raster.
+  std::ofstream(dir / "p.jpg", std::ios::binary)
+      << MakeJpegRows(3000, 3000, 3, JCS_RGB, [](int y, std::uint8_t* row) {
+           for (int x = 0; x < 9000; ++x) row[x] = static_cast<std::uint8_t>((x * 7) ^ y);
+         }, JpegScans::kProgressive, 1, 90);
+  ScopedLimits limits({4, std::uint64_t{48} << 20, 20});
+  EXPECT_EQ(Refusal(PictureFormat::kJpeg, dir / "p.jpg"), "画像が大きすぎます (読み込みに必要なメモリが上限の 48 MB を超えました)");
+}
+
+// The heavy work of a large load is the child's, within its limits: it
+// reads the file, decodes it and makes the overview the program draws the
+// fitted canvas and the sharp board from. The program's own CPU time stays
+// small, measured apart from its child's.
+TEST(ChildDecoding, TheProgramsOwnShareOfALargeLoadIsSmall) {
+  TempDir dir;
+  ASSERT_EQ(std::system(("convert -size 6000x6000 gradient:red-blue -depth 8 " + dir / "large.png").c_str()), 0);
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  const pid_t program = fork();
+  if (program == 0) {  // the program: what the exporter does, in a process of its own
+    RecordingInterface ui;
+    TForm1 form;
+    form.DoShow();
+    ui.open_answers.push_back(dir / "large.png");
+    form.Button4.Click();
+    form.MenuFit.Click();
+    form.Puzzle.page = PageKind::kModern;
+    form.Puzzle.grid = 6;
+    ui.save_answers.push_back(dir / "large.htm");
+    form.Button1.Click();
+    rusage self{}, children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    auto seconds = [](const rusage& u) {
+      return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    };
+    const double figures[] = {seconds(self), seconds(children), ui.boxes.empty() ? 1.0 : 0.0};
+    (void)!write(pipe_fds[1], figures, sizeof figures);
+    _exit(0);
+  }
+  ::close(pipe_fds[1]);
+  double figures[3] = {};
+  ASSERT_EQ(read(pipe_fds[0], figures, sizeof figures), static_cast<ssize_t>(sizeof figures));
+  ::close(pipe_fds[0]);
+  waitpid(program, nullptr, 0);
+  EXPECT_EQ(figures[2], 1.0) << "the export was refused";
+  EXPECT_TRUE(std::filesystem::exists(dir / "large/large36.jpg"));
+  EXPECT_LT(figures[0], 0.5) << "the program's own CPU seconds";
+  EXPECT_LT(figures[0], figures[1]) << "the program's own CPU seconds against its child's";
 }

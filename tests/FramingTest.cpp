@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/graphics/PictureFrame.h"
+#include "platform/graphics/Resample.h"
 #include "tests/JpegDecode.h"
 #include "tests/PictureFiles.h"
 #include "tests/TestSupport.h"
@@ -148,7 +149,7 @@ TEST(Framing, InTheWindowAFittedPictureIsDraggedZoomedAndMovedByKeysAndTheStampS
   ASSERT_TRUE(ui.boxes.empty()) << testing::PrintToString(ui.Shown());
   DecodedImage tile;
   ASSERT_TRUE(DecodeJpegForTest(ReadBytes(dir / "moved/moved9.jpg"), tile));  // the bottom-right ninth
-  for (const auto [x, y] : {std::pair{60, 60}, std::pair{420, 60}, std::pair{240, 420}}) {
+  for (const auto& [x, y] : {std::pair{60, 60}, std::pair{420, 60}, std::pair{240, 420}}) {
     const double scale = square.size / 1440.0;
     const double px = square.left + (960 + x + 0.5) * scale, py = square.top + (960 + y + 0.5) * scale;
     if (std::fmod(px, kBlock) < 4 || std::fmod(px, kBlock) > kBlock - 4) continue;
@@ -232,9 +233,66 @@ TEST(Framing, TheExporterCropsTheSquareAskedForAndRefusesOneOutsideThePicture) {
   };
   for (const Refused& r : refused) {
     EXPECT_EQ(RunExporter({"--picture", picture, "--crop", r.crop, dir / "no.htm"}, &err), r.status) << r.crop;
-    if (r.status == 1) EXPECT_EQ(err, r.message);
+    if (r.status == 1) {
+      EXPECT_EQ(err, r.message);
+    }
     EXPECT_FALSE(std::filesystem::exists(dir / "no")) << r.crop;
   }
   EXPECT_EQ(RunExporter({"--crop", "0,0,10", dir / "no.htm"}), 2);                                 // no picture
   EXPECT_EQ(RunExporter({"--picture", picture, "--fit", "--crop", "0,0,10", dir / "no.htm"}), 2);  // two frames
+}
+
+TEST(Overview, EachPixelIsTheMeanOfItsBlockAndLargePicturesHaveOne) {
+  TBitmap four(5, 4);  // the fifth column makes no whole block: left out
+  const int values[4][5] = {{0, 2, 10, 11, 99}, {4, 6, 12, 13, 99}, {1, 1, 200, 200, 99}, {1, 2, 255, 254, 99}};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) four.SetPixel(x, y, RGBColor(values[y][x], 0, 255 - values[y][x]));
+  const std::unique_ptr<TBitmap> overview = BoxReduce(four, 2);
+  ASSERT_EQ(overview->Width(), 2);
+  ASSERT_EQ(overview->Height(), 2);
+  EXPECT_EQ(overview->Pixel(0, 0), RGBColor(3, 0, 252));  // (0 + 2 + 4 + 6) / 4
+  EXPECT_EQ(overview->Pixel(1, 0), RGBColor(12, 0, 244));  // 11.5, rounded up; 243.5 too
+  EXPECT_EQ(overview->Pixel(0, 1), RGBColor(1, 0, 254));  // 1.25
+  EXPECT_EQ(overview->Pixel(1, 1), RGBColor(227, 0, 28));  // 227.25
+  struct Case {
+    int width, height, factor;
+  } cases[] = {{4000, 3000, 1}, {5759, 9000, 1}, {5760, 5760, 2}, {9000, 6000, 2}, {11500, 11500, 3}, {12247, 12247, 4}};
+  for (const Case& c : cases) EXPECT_EQ(OverviewFactor(c.width, c.height), c.factor) << c.width << " x " << c.height;
+}
+
+// A picture large enough comes from its child with its overview, and a
+// square scaled down far is drawn from it: the canvas is still the
+// picture's own area average, as this test makes it.
+TEST(Overview, AFittedLargePictureIsDrawnFromItsOverview) {
+  constexpr int kSide = 6000;
+  PngLayout png;
+  png.width = png.height = kSide;
+  png.samples.resize(size_t{kSide} * kSide * 3);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x)
+      png.samples[(size_t{y} * kSide + x) * 3] = png.samples[(size_t{y} * kSide + x) * 3 + 1] =
+          png.samples[(size_t{y} * kSide + x) * 3 + 2] =
+              static_cast<std::uint8_t>(std::lround(128 + 60 * std::sin(x * 0.01) + 50 * std::sin(y * 0.013 + x * 0.002)));
+  TempDir dir;
+  std::ofstream(dir / "large.png", std::ios::binary) << MakePng(png);
+  RecordingInterface ui;
+  TForm1 form;
+  form.DoShow();
+  ui.open_answers.push_back(dir / "large.png");
+  form.Button4.Click();
+  ASSERT_TRUE(ui.boxes.empty()) << testing::PrintToString(ui.Shown());
+  ASSERT_NE(form.Image1.Picture.Bitmap()->Overview(), nullptr);
+  EXPECT_EQ(form.Image1.Picture.Bitmap()->OverviewFactor(), 2);
+  form.MenuFit.Click();
+  const TBitmap& canvas = *form.Image1.Picture.Bitmap();
+  double difference = 0;
+  for (int j = 0; j < 360; ++j)
+    for (int i = 0; i < 360; ++i) {
+      double sum = 0;  // the picture's own mean over the canvas pixel's area
+      for (int y = j * kSide / 360; y < (j + 1) * kSide / 360; ++y)
+        for (int x = i * kSide / 360; x < (i + 1) * kSide / 360; ++x) sum += png.samples[(size_t{y} * kSide + x) * 3];
+      const double mean = sum / ((((j + 1) * kSide / 360) - j * kSide / 360) * (((i + 1) * kSide / 360) - i * kSide / 360));
+      difference += std::abs(GetRValue(canvas.Pixel(i, j)) - mean);
+    }
+  EXPECT_LT(difference / (360 * 360), 1.0);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/controls/ImageShown.h"
 #include "tests/HostileFiles.h"
+#include "platform/sysutils/Exceptions.h"
 #include "tests/TestSupport.h"
 #include "ui/Unit1.h"
 
@@ -230,6 +231,29 @@ TEST_F(PictureLoadTest, FailuresShowTheirMessageAndKeepTheCanvas) {
     EXPECT_EQ(AnsiToUtf8(ui.boxes[0].text).substr(0, c.message.size()), c.message);
     EXPECT_EQ(CanvasBytes(form.Image1), before);
   }
+}
+
+// One picture's memory at a time: a picture loaded over another lets the
+// old one go before it takes its own memory; a load that fails keeps it.
+TEST_F(PictureLoadTest, TheOldPictureGoesBeforeTheNewOneTakesItsMemory) {
+  WriteFile(dir / "a.bmp", Bmp640x480());
+  WriteFile(dir / "b.bmp", MakeBmp({40, 64, 48, 24, 0, {}, {}, std::string(64 * 48 * 3, 'b')}));
+  WriteFile(dir / "damaged.jpg", "\xFF\xD8\xFF\xE0 this is no jpeg");
+  Load(dir / "a.bmp");
+  const auto a = CanvasBytes(form.Image1);
+  bool went = false;
+  EXPECT_THROW(form.Image1.Picture.LoadFromFile(dir / "damaged.jpg", [&] { went = true; }), EJPEG);
+  EXPECT_FALSE(went);
+  EXPECT_EQ(CanvasBytes(form.Image1), a);
+  bool empty_then = false;
+  form.Image1.Picture.LoadFromFile(dir / "b.bmp", [&] { empty_then = form.Image1.Picture.Empty(); });
+  EXPECT_TRUE(empty_then);
+  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 64);
+  // Through the window's load, the frame goes with the picture it framed.
+  form.MenuFit.Click();
+  ASSERT_NE(form.Framing, nullptr);
+  Load(dir / "a.bmp");
+  EXPECT_EQ(form.Framing, nullptr);
 }
 
 TEST_F(PictureLoadTest, AnInvalidBitmapEmptiesTheCanvasWithoutAMessage) {

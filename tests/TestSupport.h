@@ -3,6 +3,7 @@
 // queue and records every message, a temporary folder, file reading.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,13 +160,20 @@ inline std::string Fixture(const std::string& name) { return ReadBytes(std::stri
 #ifdef TESSARINE_EXPORT
 // Runs the command-line exporter with `args`; returns its exit status and
 // leaves what it wrote to standard error in `err`.
-inline int RunExporter(const std::vector<std::string>& args, std::string* err = nullptr) {
+// The same with at most `descriptors` open files allowed (0: as is).
+inline int RunExporterLimited(int descriptors, const std::vector<std::string>& args, std::string* err = nullptr) {
   TempDir scratch;
   const std::string err_path = scratch / "stderr";
   pid_t pid = fork();
   if (pid == 0) {
     int fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(fd, 2);
+    ::close(fd);
+    if (descriptors) {
+      rlimit limit{static_cast<rlim_t>(descriptors), static_cast<rlim_t>(descriptors)};
+      setrlimit(RLIMIT_NOFILE, &limit);
+      for (int other = 3; other < 1024; ++other) ::close(other);
+    }
     std::vector<char*> argv{const_cast<char*>(TESSARINE_EXPORT)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -176,5 +184,9 @@ inline int RunExporter(const std::vector<std::string>& args, std::string* err = 
   waitpid(pid, &status, 0);
   if (err) *err = ReadBytes(err_path);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline int RunExporter(const std::vector<std::string>& args, std::string* err = nullptr) {
+  return RunExporterLimited(0, args, err);
 }
 #endif

@@ -26,13 +26,13 @@ void TForm1::LoadPictureFile(const std::string& path) {
     case PictureFormat::kJpeg:
     case PictureFormat::kPng:
     case PictureFormat::kWebP:
-      Image1.Picture.LoadFromFile(path);
-      Framing.reset();  // another picture: nothing framed
+      // Another picture: nothing framed; the frame's picture goes too.
+      Image1.Picture.LoadFromFile(path, [this] { Framing.reset(); });
       PictureReplaced();
       break;
     case PictureFormat::kBmp:
       try {
-        Image1.Picture.LoadFromFile(path);
+        Image1.Picture.LoadFromFile(path, [this] { Framing.reset(); });
       } catch (const EInvalidGraphic&) {
         Image1.Picture.Clear();
       }

@@ -28,10 +28,11 @@ async function underServiceWorker() {
 // decoding worker.
 const compiled = underServiceWorker().then(() => WebAssembly.compileStreaming(fetch('tessarine-core.wasm')));
 compiled.then((module) => worker.postMessage({ type: 'module', module }));
-// A picture's decoding ends within this, whatever the file: twice the
-// desktop's limit, as WebAssembly decodes at about half the speed. (A page
+// A picture's reading and decoding end within this, whatever the file: the
+// desktop's time on the clock, as WebAssembly decodes at about half the
+// speed of the desktop's child and reads the file within it too. (A page
 // that embeds the maker, or a test, may set another.)
-const DECODE_DEADLINE_MS = globalThis.tessarineDecodeDeadlineMs ?? 10000;
+const DECODE_DEADLINE_MS = globalThis.tessarineDecodeDeadlineMs ?? 20000;
 const canvas = $('canvas').getContext('2d');
 let started = false;
 // Whether the canvas shows a framed picture (moved with the finger) and
@@ -301,7 +302,7 @@ text.addEventListener('drop', (event) => insertFirstLine(event, event.dataTransf
 
 // The picture being read and decoded, if any.
 let decoding = null;
-function stopDecoding(message = '') {
+function stopDecoding() {
   if (!decoding) return;
   clearTimeout(decoding.timer);
   decoding.worker.terminate();
@@ -309,7 +310,6 @@ function stopDecoding(message = '') {
   $('loading').hidden = true;
   actionsFollow();
   document.body.dataset.pending = String(--pending);
-  if (message) $('message').textContent = message;
 }
 
 async function choose(file) {
@@ -324,22 +324,31 @@ async function choose(file) {
   mine.worker.onmessage = (event) => {
     const m = event.data;
     stopDecoding();
-    if (m.pixels) send({ type: 'picture', width: m.width, height: m.height, pixels: m.pixels }, [m.pixels]);
-    else $('message').textContent = m.message ?? '画像が大きすぎます (読み込みに必要なメモリが上限の 1024 MB を超えました)';
+    if (m.pixels) {
+      send({ type: 'picture', width: m.width, height: m.height, pixels: m.pixels, overview: m.overview },
+        [m.pixels, ...(m.overview ? [m.overview.pixels] : [])]);
+    } else if (m.message) {
+      $('message').textContent = m.message;
+    } else {
+      send({ type: 'failed', reason: m.failed });  // the core says it
+    }
   };
   mine.worker.onerror = () => {
-    if (decoding === mine) stopDecoding('画像を読み込めません (読み込みが途中で止まりました)');
+    if (decoding === mine) {
+      stopDecoding();
+      send({ type: 'failed', reason: 'worker' });
+    }
   };
-  try {
-    const [bytes, module] = await Promise.all([file.arrayBuffer(), compiled]);
-    if (decoding !== mine) return;  // given up meanwhile
-    mine.timer = setTimeout(() => {
-      if (decoding === mine) stopDecoding('画像の読み込みに時間がかかりすぎます');
-    }, DECODE_DEADLINE_MS);
-    mine.worker.postMessage({ module, name: file.name, bytes }, [bytes]);
-  } catch (error) {
-    if (decoding === mine) stopDecoding(`ファイル ${file.name} は開けません`);
-  }
+  const module = await compiled;
+  if (decoding !== mine) return;  // given up meanwhile
+  // The deadline counts from here: reading the file is the worker's work.
+  mine.timer = setTimeout(() => {
+    if (decoding === mine) {
+      stopDecoding();
+      send({ type: 'too-slow' });
+    }
+  }, DECODE_DEADLINE_MS);
+  mine.worker.postMessage({ module, file });
 }
 $('cancel').addEventListener('click', () => stopDecoding());
 $('picture').addEventListener('change', () => {

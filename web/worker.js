@@ -103,11 +103,17 @@ async function stamp(text) {
   }
 }
 
-// A decoded picture becomes the canvas, as a load makes it.
-function usePicture(width, height, pixels) {
+// A decoded picture becomes the canvas, as a load makes it, with its
+// overview, if it has one.
+function usePicture(width, height, pixels, overview) {
   const target = core._tess_picture_buffer(width, height);
   if (sendMessages()) return;  // the session cannot hold it: the canvas stays
   if (width * height > 0) core.HEAPU8.set(new Uint8Array(pixels), target);
+  if (overview) {
+    const at = core._tess_overview_buffer(overview.width, overview.height, overview.factor);
+    if (sendMessages()) return;
+    if (at) core.HEAPU8.set(new Uint8Array(overview.pixels), at);
+  }
   core._tess_use_picture();
 }
 
@@ -176,7 +182,11 @@ onmessage = (event) => {
           await stamp(request.value);
           postMessage({ type: 'stamped', beyond: withBytes(core, utf8(request.value), (p) => core.UTF8ToString(core._tess_unstamped(p))) });
           break;
-        case 'picture': usePicture(request.width, request.height, request.pixels); break;
+        case 'picture': usePicture(request.width, request.height, request.pixels, request.overview); break;
+        // A picture's decoding that did not end with a picture or a refusal:
+        // the core says so, as the desktop would.
+        case 'too-slow': core._tess_report_decoding(0); break;
+        case 'failed': core._tess_report_decoding(/OOM|memory/i.test(request.reason) ? 1 : 2); break;
         case 'fit': core._tess_fit(); break;
         case 'pointer': core._tess_pointer(request.kind, request.x, request.y); break;
         case 'zoom': core._tess_zoom(request.factor, request.x, request.y); break;

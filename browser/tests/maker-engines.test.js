@@ -36,8 +36,9 @@ after(async () => {
 
 function expected(c, folder) {
   const options = [];
-  if (c.picture) options.push('--picture', path.join(work, c.picture));
-  if (c.fit) options.push('--fit');
+  // The maker frames a picture larger than the square at once, as --fit
+  // does (both photos here are).
+  if (c.picture) options.push('--picture', path.join(work, c.picture), '--fit');
   if (c.modern) options.push('--page', 'modern', '--grid', String(c.modern), '--seed', seed);
   if (c.single) options.push('--single-file');
   if (c.message) options.push('--message', c.message);
@@ -87,11 +88,14 @@ async function make(page, c) {
     element.dispatchEvent(new Event(e, { bubbles: true }));
   }, [id, value, event]);
   await set('name', c.name, 'input');
+  // The settings as the case asks, whatever a phone starts with.
+  await set('page', 'modern', 'change');
+  await set('single', Boolean(c.single), 'change');
   if (c.modern) {
-    await set('page', 'modern', 'change');
     await set('grid', String(c.modern), 'change');
-    if (c.single) await set('single', true, 'change');
     if (c.message) await set('sender-message', c.message, 'input');
+  } else {
+    await set('page', 'classic', 'change');
   }
   if (c.picture) {
     await page.setFile('#picture', path.join(work, c.picture));

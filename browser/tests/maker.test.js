@@ -8,7 +8,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, readdirSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
 import { launch, seededPage } from '../lib/browser.js';
@@ -466,6 +466,23 @@ test('a picture that takes too long is answered within 15 s, the canvas kept, an
   await page.fill('#name', 'after-slow');
   const zip = await download(page);
   assert.equal(zip.entries.length, 19);
+  await context.close();
+});
+
+test('a file larger than any picture the program holds is refused by its size, before a byte is read', async () => {
+  // 700 MB, all but nothing a hole in the file: reading it would take long.
+  const huge = path.join(work, 'huge.bmp');
+  writeFileSync(huge, 'BM');
+  truncateSync(huge, 700 * 1024 * 1024);
+  const { page, context } = await openMaker(desktop);
+  await page.fill('#text', '春');
+  await settled(page);
+  const before = await page.evaluate(() => document.getElementById('canvas').toDataURL());
+  await page.setInputFiles('#picture', huge);
+  await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+  assert.equal(await page.locator('#message').innerText(), 'ファイル huge.bmp は大きすぎて読み込めません');
+  await settled(page);
+  assert.equal(await page.evaluate(() => document.getElementById('canvas').toDataURL()), before);
   await context.close();
 });
 

@@ -1,7 +1,8 @@
 #pragma once
 // What a decoding child says of its work, as bytes for the way back: the
-// raster's size, or the exception the reader threw (its kind, its JPEG code,
-// its message), or that memory ran out.
+// raster's size and its overview's factor (1 for none), or the exception
+// the reader threw (its kind, its JPEG code, its message), or that memory
+// ran out; and the CPU time the child used.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,10 +17,14 @@ struct DecodeReply {
   enum Kind : std::uint32_t { kDone, kInvalidGraphic, kJpeg, kOutOfResources, kReadError, kOutOfMemory, kFailed };
   Kind kind = kFailed;
   std::int32_t width = 0, height = 0, jpeg_code = 0;
+  std::int32_t overview_factor = 1;
+  std::uint32_t cpu_milliseconds = 0;
   AnsiString message;
 
   std::string Encode() const;
-  // A reply from its bytes; kFailed when they are no reply.
+  // A reply from its bytes; kFailed when they are no reply: too short or
+  // too long, a kind or a size that cannot be, a message's length that is
+  // not what follows.
   static DecodeReply Decode(std::string_view bytes);
   // Throws what the child's reader threw, as the program's own exception.
   [[noreturn]] void Throw() const;

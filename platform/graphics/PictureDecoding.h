@@ -22,14 +22,18 @@ class DecodeJob {
   virtual bool Wait(int milliseconds) = 0;
   // Stops it at once.
   virtual void Abandon() = 0;
-  // Once over: the raster, or what the reader threw (the same exception and
-  // message), or EOutOfResources for a limit reached:
-  // "画像の読み込みに時間がかかりすぎます", or the memory message with the limit.
-  virtual std::unique_ptr<TBitmap> Result() = 0;
+  // Once over: the raster (with its overview, if one was made), or what the
+  // reader threw (the same exception and message), or EOutOfResources for
+  // a limit reached: "画像の読み込みに時間がかかりすぎます", or the memory
+  // message with the limit. `before_taking` runs once the decoding is known
+  // to have succeeded and before the raster's memory is taken, so that the
+  // picture it replaces can go first: one picture's memory at a time.
+  virtual std::unique_ptr<TBitmap> Result(const std::function<void()>& before_taking = {}) = 0;
 };
 
-// Reads the file at `path` through the current file system (throwing what
-// that throws) and starts decoding it as `format`.
+// Starts decoding the file at `path` as `format`: opened and read through
+// the current file system (throwing, here or from Result, what that throws),
+// never on the caller's thread where the platform decodes apart.
 std::unique_ptr<DecodeJob> StartDecoding(PictureFormat format, const std::string& path, size_t max_file_bytes);
 
 // How the program waits for decoding: the window keeps painting and may

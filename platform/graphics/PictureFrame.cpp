@@ -47,14 +47,19 @@ void PictureFrame::Centre() {
 }
 
 std::unique_ptr<TBitmap> PictureFrame::Render(int target) const {
+  if (const TBitmap* overview = picture_->Overview(); overview && square_.size / picture_->OverviewFactor() >= 2 * target) {
+    const double factor = picture_->OverviewFactor();
+    return ScaleSquare(*overview, square_.left / factor, square_.top / factor, square_.size / factor, target);
+  }
   return ScaleSquare(*picture_, square_.left, square_.top, square_.size, target);
 }
 
 std::unique_ptr<TBitmap> PictureFrame::Preview(int target) {
   if (Largest() <= 4 * target) return Render(target);  // small enough as it is
-  if (!small_) {
+  if (!small_) {  // from the overview where there is one: it costs less
     small_scale_ = 2.0 * target / Largest();
-    small_ = ScaleToCover(*picture_, static_cast<int>(std::lround(picture_->Width() * small_scale_)),
+    const TBitmap& from = picture_->Overview() ? *picture_->Overview() : *picture_;
+    small_ = ScaleToCover(from, static_cast<int>(std::lround(picture_->Width() * small_scale_)),
                           static_cast<int>(std::lround(picture_->Height() * small_scale_)));
   }
   const int size = std::max(1, static_cast<int>(std::lround(square_.size * small_scale_)));

@@ -42,7 +42,9 @@ class PictureFrame {
   // Centred and as large as it may be.
   void Centre();
 
-  // The square scaled smoothly to `target` x `target`.
+  // The square scaled smoothly to `target` x `target`: from the picture's
+  // overview where that holds at least twice `target` across the square,
+  // else from the picture's own pixels.
   std::unique_ptr<TBitmap> Render(int target) const;
   // A quick look at it, for while a gesture goes on: from a copy of the
   // picture made smaller once (about twice `target` across its shorter

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -96,8 +97,29 @@ std::unique_ptr<TBitmap> ScaleToCover(const TBitmap& source, int width, int heig
                   Plan(height, source.Height(), scale, (source.Height() - height / scale) / 2));
 }
 
-std::unique_ptr<TBitmap> ScaleSquare(const TBitmap& source, int left, int top, int size, int target) {
+std::unique_ptr<TBitmap> ScaleSquare(const TBitmap& source, double left, double top, double size, int target) {
   if (source.Empty() || size <= 0 || target <= 0) return std::make_unique<TBitmap>(std::max(target, 0), std::max(target, 0));
-  const double scale = static_cast<double>(target) / size;
+  const double scale = target / size;
   return Resample(source, Plan(target, source.Width(), scale, left), Plan(target, source.Height(), scale, top));
+}
+
+int OverviewFactor(int width, int height) { return std::max(1, std::min(width, height) / kOverviewShortest); }
+
+std::unique_ptr<TBitmap> BoxReduce(const TBitmap& source, int factor) {
+  const int width = source.Width() / factor, height = source.Height() / factor;
+  auto out = TBitmap::ToBeFilled(width, height);
+  const std::uint32_t area = static_cast<std::uint32_t>(factor) * factor;
+  std::vector<std::uint32_t> sums(static_cast<size_t>(width) * 3);
+  for (int y = 0; y < height; ++y) {
+    std::fill(sums.begin(), sums.end(), 0);
+    for (int row = 0; row < factor; ++row) {
+      const std::uint8_t* in = source.ScanLine(y * factor + row);
+      for (int x = 0; x < width; ++x)
+        for (int k = 0; k < factor; ++k)
+          for (int c = 0; c < 3; ++c) sums[static_cast<size_t>(x) * 3 + c] += in[(static_cast<size_t>(x) * factor + k) * 3 + c];
+    }
+    std::uint8_t* dst = out->ScanLine(y);
+    for (size_t i = 0; i < sums.size(); ++i) dst[i] = static_cast<std::uint8_t>((sums[i] + area / 2) / area);
+  }
+  return out;
 }

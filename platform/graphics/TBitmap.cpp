@@ -89,6 +89,8 @@ void TBitmap::SetSize(int width, int height, TColor fill) {
 
 void TBitmap::Renewed() {
   detail_.reset();
+  overview_.reset();
+  overview_factor_ = 0;
   if (canvas_) canvas_->Log.Clear(UniformColor());
 }
 

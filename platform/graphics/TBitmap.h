@@ -73,6 +73,18 @@ class TBitmap {
   const TBitmap* Detail() const { return detail_.get(); }
   void SetDetail(std::unique_ptr<TBitmap> detail) { detail_ = std::move(detail); }
 
+  // The same picture at a lower resolution, when one was made: each of its
+  // pixels the mean of `factor` x `factor` of the raster's (BoxReduce), the
+  // raster's last columns and rows that make no whole block left out. A
+  // square scaled down far is drawn from it, at a fraction of the cost
+  // (PictureFrame.h). New pixels drop it.
+  const TBitmap* Overview() const { return overview_.get(); }
+  int OverviewFactor() const { return overview_factor_; }
+  void SetOverview(std::unique_ptr<TBitmap> overview, int factor) {
+    overview_ = std::move(overview);
+    overview_factor_ = overview_ ? factor : 0;
+  }
+
   // A row to write to (the raster is no longer known to be of one colour).
   std::uint8_t* ScanLine(int y) {
     uniform_ = false;
@@ -106,4 +118,6 @@ class TBitmap {
   Pixels pixels_;
   std::unique_ptr<TCanvas> canvas_;
   std::unique_ptr<TBitmap> detail_;
+  std::unique_ptr<TBitmap> overview_;
+  int overview_factor_ = 0;
 };

@@ -6,14 +6,6 @@
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/FileSystem.h"
 
-namespace {
-
-// No picture file the program can hold is larger: 150 million pixels of an
-// uncompressed 32-bit bitmap and its headers.
-constexpr size_t kMaxPictureFileBytes = size_t{TBitmap::kMaxPixels} * 4 + (1 << 20);
-
-}  // namespace
-
 TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
 
@@ -21,12 +13,17 @@ void TPicture::Changed() {
   if (OnChange) OnChange();
 }
 
-void TPicture::LoadFromFile(const std::string& path) {
+void TPicture::LoadFromFile(const std::string& path, const std::function<void()>& before_replacing) {
   const PictureFormat format = PictureFormatOf(path);
   if (format == PictureFormat::kUnknown) throw EInvalidGraphic(Ansi("未知の画像形式です: ") + PathForMessage(path));
   std::unique_ptr<DecodeJob> job = StartDecoding(format, path, kMaxPictureFileBytes);
   if (!WaitForDecoding(*job)) throw EAbort();
-  SetBitmap(job->Result());
+  SetBitmap(job->Result([&] {
+    bitmap_.reset();  // the old picture goes before the new one takes its memory
+    jpeg_.reset();
+    Changed();
+    if (before_replacing) before_replacing();
+  }));
 }
 
 void TPicture::SetBitmap(std::unique_ptr<TBitmap> bitmap) {

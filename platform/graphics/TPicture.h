@@ -8,6 +8,10 @@
 #include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TJPEGImage.h"
 
+// No picture file the program can hold is larger: 150 million pixels of an
+// uncompressed 32-bit bitmap and its headers.
+inline constexpr size_t kMaxPictureFileBytes = size_t{TBitmap::kMaxPixels} * 4 + (1 << 20);
+
 class TPicture {
  public:
   TPicture();
@@ -25,8 +29,10 @@ class TPicture {
   // apart within hard limits (PictureDecoding.h). The picture is replaced
   // only when the file was read; otherwise it throws (EFOpenError,
   // EReadError, EInvalidGraphic and its EJPEG, EOutOfResources, and EAbort
-  // when the user abandoned the load).
-  void LoadFromFile(const std::string& path);
+  // when the user abandoned the load). `before_replacing` runs once the file
+  // is known to be good, before the new picture takes its memory; the old
+  // one is gone by then (one picture's memory at a time).
+  void LoadFromFile(const std::string& path, const std::function<void()>& before_replacing = {});
 
   void SetBitmap(std::unique_ptr<TBitmap> bitmap);
   // Hands the bitmap over; the picture is empty afterwards.

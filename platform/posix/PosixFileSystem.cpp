@@ -17,7 +17,13 @@ class Descriptor {
   ~Descriptor() { Reset(); }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
+  Descriptor(Descriptor&& other) noexcept : fd_(other.Release()) {}
   int get() const { return fd_; }
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   void Reset(int fd = -1) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
@@ -113,14 +119,8 @@ class PosixFileSystem final : public FileSystem {
   }
 
   size_t ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) override {
-    // Without blocking: a FIFO or a device would wait for ever for a writer.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0) throw EFOpenError(path);
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw EFOpenError(path);
-    if (static_cast<unsigned long long>(st.st_size) > max_bytes)
-      throw FileTooLarge(path);
-    const auto size = static_cast<size_t>(st.st_size);
+    size_t size = 0;
+    Descriptor fd = OpenChecked(path, max_bytes, &size);
     char* bytes = place(size);
     size_t done = 0;
     while (done < size) {
@@ -133,7 +133,25 @@ class PosixFileSystem final : public FileSystem {
     return done;
   }
 
+  std::optional<NativeFile> OpenForReading(const std::string& path, size_t max_bytes) override {
+    size_t size = 0;
+    return OpenChecked(path, max_bytes, &size).Release();
+  }
+
  private:
+  // The file opened to read, checked: a regular file, no larger than
+  // `max_bytes`; its size.
+  static Descriptor OpenChecked(const std::string& path, size_t max_bytes, size_t* size) {
+    // Without blocking: a FIFO or a device would wait for ever for a writer.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0) throw EFOpenError(path);
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw EFOpenError(path);
+    if (static_cast<unsigned long long>(st.st_size) > max_bytes) throw FileTooLarge(path);
+    *size = static_cast<size_t>(st.st_size);
+    return fd;
+  }
+
   Descriptor last_dir_;
   std::string last_dir_path_;
 };

@@ -27,3 +27,7 @@ AnsiString FileErrorText(FileError error) {
   }
   return {};
 }
+
+std::optional<NativeFile> FileSystem::OpenForReading(const std::string&, size_t) { return std::nullopt; }
+
+std::optional<std::string_view> FileSystem::Contents(const std::string&) { return std::nullopt; }

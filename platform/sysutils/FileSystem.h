@@ -4,8 +4,10 @@
 // created. Paths are as the program holds them: UTF-8 (PathPieces.h). Each realisation
 // (POSIX, Windows, memory) lives in a file of its own; tests put a wrapper
 // in place (ScopedFileSystem) to make any call fail.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,10 @@ enum class FileError {
 
 // The cause in words, for messages: "ディスクの空き容量が足りません" and the like.
 AnsiString FileErrorText(FileError error);
+
+// A file as the system hands it to another process: a descriptor on POSIX,
+// a HANDLE on Windows.
+using NativeFile = std::intptr_t;
 
 class FileSystem {
  public:
@@ -57,6 +63,14 @@ class FileSystem {
   virtual size_t ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) = 0;
   // The whole file, the same way.
   std::string ReadFile(const std::string& path, size_t max_bytes);
+  // The file opened for another process of the program's to read (the
+  // decoding child), with ReadFileInto's checks and errors but none of its
+  // reading; the caller closes it. Nothing from a file system without
+  // such files (in memory): its files are read with ReadFileInto.
+  virtual std::optional<NativeFile> OpenForReading(const std::string& path, size_t max_bytes);
+  // The file's bytes where the file system holds them itself (in memory),
+  // to read without a copy; nothing elsewhere. Valid until the file changes.
+  virtual std::optional<std::string_view> Contents(const std::string& path);
 
   // Take back what this program created: a file, or an empty directory
   // (the one made last only while it is still the one at `path`); false

@@ -95,3 +95,9 @@ std::vector<std::pair<std::string, std::string>> MemoryFileSystem::TakeFolder(co
   dirs_.erase(std::remove(dirs_.begin(), dirs_.end(), folder), dirs_.end());
   return taken;
 }
+
+std::optional<std::string_view> MemoryFileSystem::Contents(const std::string& path) {
+  auto it = files_.find(path);
+  if (it == files_.end()) return std::nullopt;
+  return std::string_view(it->second);
+}

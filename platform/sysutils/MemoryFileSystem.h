@@ -19,6 +19,7 @@ class MemoryFileSystem final : public FileSystem {
   bool RemoveFile(const std::string& path) override;
   bool RemoveDir(const std::string& path) override;
   size_t ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) override;
+  std::optional<std::string_view> Contents(const std::string& path) override;
 
   // Puts a file there, replacing whatever was at `path` (its folder must
   // exist).

@@ -4,13 +4,14 @@
 #include <exception>
 
 #include "platform/graphics/PictureDecoding.h"
+#include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/FileSystem.h"
 
 namespace {
 
 class DoneJob final : public DecodeJob {
  public:
-  DoneJob(PictureFormat format, const std::string& file) {
+  DoneJob(PictureFormat format, std::string_view file) {
     try {
       bitmap_ = DecodePicture(format, file);
     } catch (...) {
@@ -19,8 +20,9 @@ class DoneJob final : public DecodeJob {
   }
   bool Wait(int) override { return true; }
   void Abandon() override {}
-  std::unique_ptr<TBitmap> Result() override {
+  std::unique_ptr<TBitmap> Result(const std::function<void()>& before_taking) override {
     if (error_) std::rethrow_exception(error_);
+    if (before_taking) before_taking();
     return std::move(bitmap_);
   }
 
@@ -32,7 +34,14 @@ class DoneJob final : public DecodeJob {
 }  // namespace
 
 std::unique_ptr<DecodeJob> StartDecoding(PictureFormat format, const std::string& path, size_t max_file_bytes) {
-  return std::make_unique<DoneJob>(format, FileSystem::Current().ReadFile(path, max_file_bytes));
+  // The page put the file in memory once: read there, not copied again.
+  FileSystem& files = FileSystem::Current();
+  if (const std::optional<std::string_view> contents = files.Contents(path)) {
+    if (contents->size() > max_file_bytes) throw FileTooLarge(path);
+    return std::make_unique<DoneJob>(format, *contents);
+  }
+  const std::string file = files.ReadFile(path, max_file_bytes);
+  return std::make_unique<DoneJob>(format, file);
 }
 
 void ServeAsDecodingChild(int, char**) {}

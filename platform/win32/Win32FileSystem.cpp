@@ -5,6 +5,7 @@
 #include "platform/win32/WindowsApi.h"
 
 #include <memory>
+#include <optional>
 
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/FileSystem.h"
@@ -91,15 +92,8 @@ class Win32FileSystem final : public FileSystem {
   }
 
   size_t ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) override {
-    if (IsDevicePath(path)) throw EFOpenError(path);
-    Handle h(CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (h.get() == INVALID_HANDLE_VALUE || !IsDiskFile(h.get())) throw EFOpenError(path);
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(h.get(), &size)) throw EReadError();
-    if (static_cast<unsigned long long>(size.QuadPart) > max_bytes)
-      throw FileTooLarge(path);
-    const auto total = static_cast<size_t>(size.QuadPart);
+    size_t total = 0;
+    Handle h = OpenChecked(path, max_bytes, &total);
     char* bytes = place(total);
     size_t done = 0;
     while (done < total) {
@@ -110,6 +104,26 @@ class Win32FileSystem final : public FileSystem {
       done += read;
     }
     return done;
+  }
+
+  std::optional<NativeFile> OpenForReading(const std::string& path, size_t max_bytes) override {
+    size_t total = 0;
+    return reinterpret_cast<NativeFile>(OpenChecked(path, max_bytes, &total).release());
+  }
+
+ private:
+  // The file opened to read, checked: a file on a disk, no larger than
+  // `max_bytes`; its size.
+  static Handle OpenChecked(const std::string& path, size_t max_bytes, size_t* total) {
+    if (IsDevicePath(path)) throw EFOpenError(path);
+    Handle h(CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (h.get() == INVALID_HANDLE_VALUE || !IsDiskFile(h.get())) throw EFOpenError(path);
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(h.get(), &size)) throw EReadError();
+    if (static_cast<unsigned long long>(size.QuadPart) > max_bytes) throw FileTooLarge(path);
+    *total = static_cast<size_t>(size.QuadPart);
+    return h;
   }
 };
 

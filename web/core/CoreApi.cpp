@@ -5,6 +5,7 @@
 #include <emscripten/emscripten.h>
 
 #include <charconv>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -67,7 +68,13 @@ EMSCRIPTEN_KEEPALIVE void tess_set_shuffle_seed(const char* decimal) {
 EMSCRIPTEN_KEEPALIVE std::uint8_t* tess_picture_buffer(int width, int height) {
   return session->PictureBuffer(width, height);
 }
+EMSCRIPTEN_KEEPALIVE std::uint8_t* tess_overview_buffer(int width, int height, int factor) {
+  return session->OverviewBuffer(width, height, factor);
+}
 EMSCRIPTEN_KEEPALIVE void tess_use_picture() { session->UsePicture(); }
+// A picture's decoding ended otherwise (0: past its deadline, 1: out of
+// memory, 2: stopped): the message, as the desktop says it.
+EMSCRIPTEN_KEEPALIVE void tess_report_decoding(int kind) { session->ReportDecoding(kind); }
 EMSCRIPTEN_KEEPALIVE int tess_export(const char* name, int dos_date, int dos_time) {
   return session->Export(name, static_cast<std::uint16_t>(dos_date), static_cast<std::uint16_t>(dos_time)) ? 1 : 0;
 }
@@ -107,11 +114,26 @@ EMSCRIPTEN_KEEPALIVE int tess_picture_larger_than_cut() { return session->Pictur
 EMSCRIPTEN_KEEPALIVE const char* tess_messages() { return Out(session->TakeMessages()); }
 
 // ---- A decoding instance ----
-// Decodes `size` bytes at `bytes` as the picture file `name`: 1 with the
-// raster ready, 0 with the message (tess_decode_message).
-EMSCRIPTEN_KEEPALIVE int tess_decode(const char* name, const char* bytes, size_t size) {
+std::string file;  // the picture file, put here by the page once
+
+// "" when a file of `size` bytes may be read, else why not.
+EMSCRIPTEN_KEEPALIVE const char* tess_file_refusal(const char* name, double size) {
+  return Out(PictureFileRefusal(name, static_cast<std::uint64_t>(size)));
+}
+// The message for a picture file that could not be read.
+EMSCRIPTEN_KEEPALIVE const char* tess_unreadable(const char* name) { return Out(PictureFileUnreadable(name)); }
+// Memory for the picture file's `size` bytes, which the page fills.
+EMSCRIPTEN_KEEPALIVE char* tess_file_buffer(size_t size) {
+  file.resize(size);
+  return file.data();
+}
+// Decodes the first `size` bytes put in the file's memory as the picture
+// file `name`: 1 with the raster ready, 0 with the message
+// (tess_decode_message).
+EMSCRIPTEN_KEEPALIVE int tess_decode(const char* name, size_t size) {
   std::string message;
-  decoded = DecodePictureFile(name, std::string(bytes, size), &message);
+  file.resize(std::min(size, file.size()));
+  decoded = DecodePictureFile(name, std::move(file), &message);
   Out(message);
   return decoded ? 1 : 0;
 }
@@ -120,6 +142,11 @@ EMSCRIPTEN_KEEPALIVE int tess_decoded_width() { return decoded ? decoded->Width(
 EMSCRIPTEN_KEEPALIVE int tess_decoded_height() { return decoded ? decoded->Height() : 0; }
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* tess_decoded_pixels() {
   return decoded && !decoded->Empty() ? decoded->ScanLine(0) : nullptr;
+}
+// Its overview, if one was made: `factor` 1 for none.
+EMSCRIPTEN_KEEPALIVE int tess_overview_factor() { return decoded && decoded->Overview() ? decoded->OverviewFactor() : 1; }
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* tess_overview_pixels() {
+  return decoded && decoded->Overview() ? decoded->Overview()->ScanLine(0) : nullptr;
 }
 
 }  // extern "C"

@@ -9,6 +9,9 @@
 #include "platform/controls/ImageShown.h"
 #include "platform/controls/TApplication.h"
 #include "platform/graphics/formats/PictureFormats.h"
+#include "platform/graphics/DecodeReply.h"
+#include "platform/graphics/Resample.h"
+#include "platform/graphics/TPicture.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/MemoryFileSystem.h"
 #include "ui/Unit1.h"
@@ -62,18 +65,35 @@ void WebSession::SetShuffleSeed(std::optional<std::uint64_t> seed) { form_->Shuf
 
 std::uint8_t* WebSession::PictureBuffer(int width, int height) {
   pending_.reset();
+  pending_overview_.reset();
+  // One picture's memory at a time: the old one goes first.
+  form_->Framing.reset();
+  form_->Image1.Picture.Clear();
   Application().Dispatch([&] { pending_ = TBitmap::ToBeFilled(width, height); });
   return pending_ ? pending_->ScanLine(0) : nullptr;
 }
 
+std::uint8_t* WebSession::OverviewBuffer(int width, int height, int factor) {
+  pending_overview_.reset();
+  pending_factor_ = factor;
+  Application().Dispatch([&] { pending_overview_ = TBitmap::ToBeFilled(width, height); });
+  return pending_overview_ && !pending_overview_->Empty() ? pending_overview_->ScanLine(0) : nullptr;
+}
+
 void WebSession::UsePicture() {
   if (!pending_) return;
+  if (pending_overview_) pending_->SetOverview(std::move(pending_overview_), pending_factor_);
   form_->Image1.Picture.SetBitmap(std::move(pending_));
   form_->Framing.reset();
   form_->PictureReplaced();
   // On a phone there is no right click: a picture larger than the square is
   // framed at once, ready to be moved.
   if (PictureLargerThanCut()) form_->MenuFit.Click();
+}
+
+void WebSession::ReportDecoding(int kind) {
+  ui_->messages.push_back((kind == 0 ? DecodingTookTooLong() : kind == 1 ? DecodingTookTooMuchMemory() : DecodingEndedAbruptly())
+                              .Message());
 }
 
 void WebSession::Pointer(int kind, int x, int y) {
@@ -203,8 +223,20 @@ std::unique_ptr<TBitmap> DecodePictureFile(const std::string& name, std::string 
     if (ui.messages.empty() && form.Image1.Picture.Empty()) ui.messages.push_back(EInvalidGraphic::InvalidBitmap().Message());
     if (ui.messages.empty()) picture = form.Image1.Picture.TakeBitmap();
   }
-  Files().RemoveFile(path);
+  Files().RemoveFile(path);  // the file's memory, for the overview
+  // The overview a decoding child makes, so that the maker draws a framed
+  // square from what the desktop draws it from.
+  if (picture && !picture->Empty())
+    if (const int factor = OverviewFactor(picture->Width(), picture->Height()); factor > 1)
+      Application().Dispatch([&] { picture->SetOverview(BoxReduce(*picture, factor), factor); });
   Application().SetUserInterface(nullptr);
   *message = Joined(ui.messages);
   return picture;
 }
+
+std::string PictureFileRefusal(const std::string& name, std::uint64_t size) {
+  if (size <= kMaxPictureFileBytes) return "";
+  return AnsiToUtf8(FileTooLarge(PlainName(name)).Message());
+}
+
+std::string PictureFileUnreadable(const std::string& name) { return AnsiToUtf8(EFOpenError(PlainName(name)).Message()); }

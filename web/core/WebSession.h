@@ -43,10 +43,16 @@ class WebSession {
   // from: none for a new seed each export.
   void SetShuffleSeed(std::optional<std::uint64_t> seed);
   // A raster of `width` x `height` to fill (nullptr for no pixels, and with
-  // a message when the program cannot hold one that large); UsePicture then
-  // makes it the canvas as a load does.
+  // a message when the program cannot hold one that large), and its
+  // overview's, `factor` times smaller (DecodePictureFile); UsePicture then
+  // makes them the canvas as a load does.
   std::uint8_t* PictureBuffer(int width, int height);
+  std::uint8_t* OverviewBuffer(int width, int height, int factor);
   void UsePicture();
+  // A picture's decoding ended without a picture or a refusal: past its
+  // deadline (0), out of memory (1), stopped otherwise (2). The message the
+  // desktop shows for it.
+  void ReportDecoding(int kind);
   // Exports as the save dialog answered `name` would, the puzzle as set:
   // true with the download ready (`name`.zip holding the folder, or the one
   // file `name`.htm), false when the export was refused or failed (see
@@ -94,14 +100,22 @@ class WebSession {
 
   std::unique_ptr<HeadlessInterface> ui_;
   std::unique_ptr<TForm1> form_;
-  std::unique_ptr<TBitmap> pending_;
+  std::unique_ptr<TBitmap> pending_, pending_overview_;
+  int pending_factor_ = 1;
   std::string download_, download_name_;
   std::vector<std::pair<std::string, std::string>> played_;
   std::uint8_t view_[360 * 360 * 4];
 };
 
-// Decodes a picture file named `name` as the load button does: the raster,
+// Decodes a picture file named `name` as the load button does: the raster
+// with its overview, made as a decoding child makes it (DecodingChild.h),
 // or nullptr with the message the window would show in `message` (UTF-8).
 // Its extension says its kind; a name that says nothing known (a camera
-// roll's "1000012345", ".jfif") lets the file's first bytes say it.
+// roll's "1000012345", ".jfif") lets the file's first bytes say it. The
+// bytes are read where they are, not copied.
 std::unique_ptr<TBitmap> DecodePictureFile(const std::string& name, std::string bytes, std::string* message);
+// Whether a file of `size` bytes may be read at all: "" or the message the
+// window would show.
+std::string PictureFileRefusal(const std::string& name, std::uint64_t size);
+// The message for a picture file that could not be read.
+std::string PictureFileUnreadable(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <new>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -324,6 +325,8 @@ std::unique_ptr<TBitmap> DecodeJpeg(std::string_view stream, bool smoothing) {
     throw EInvalidGraphic(Ansi("JPEG エラー: スキャンが ") + std::to_string(kMaxJpegScans) + Ansi(" を超えています"));
   if (d.too_much_work) throw EInvalidGraphic(Ansi("JPEG エラー: スキャンの処理量が上限を超えています"));
   if (code == JERR_NO_BACKING_STORE) throw TooMuchMemory(width, height, stream.size() + raster + decoder);
+  // The library's own allocation failed: memory, not the file, ran out.
+  if (code == JERR_OUT_OF_MEMORY) throw std::bad_alloc();
   if (code != 0) throw EJPEG(code);
   return bitmap;
 }

@@ -19,6 +19,7 @@ struct Reader {
   std::string_view file;
   size_t at = 0;
   bool cut_short = false;
+  bool out_of_memory = false;  // the library's own allocation failed
 };
 
 void ReadBytes(png_structp png, png_bytep out, png_size_t length) {
@@ -31,7 +32,12 @@ void ReadBytes(png_structp png, png_bytep out, png_size_t length) {
   r->at += length;
 }
 
-void Fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void Fail(png_structp png, png_const_charp message) {
+  // libpng says "Out of memory" or "Insufficient memory" when an allocation
+  // of its own fails.
+  if (message && std::strstr(message, "memory")) static_cast<Reader*>(png_get_error_ptr(png))->out_of_memory = true;
+  png_longjmp(png, 1);
+}
 void Ignore(png_structp, png_const_charp) {}
 
 [[noreturn]] void Invalid(const char* reason) {
@@ -197,6 +203,7 @@ std::unique_ptr<TBitmap> DecodePng(std::string_view file) {
     throw;
   }
   png_destroy_read_struct(&png, &info, nullptr);
+  if (!ok && reader.out_of_memory) throw std::bad_alloc();
   if (!ok) Invalid(reader.cut_short ? " (ファイルが途中で切れています)" : nullptr);
   return bitmap;
 }

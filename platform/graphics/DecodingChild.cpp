@@ -1,0 +1,252 @@
+#include "platform/graphics/DecodingChild.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <utility>
+
+#include "platform/graphics/LoadLimits.h"
+#include "platform/graphics/Resample.h"
+#include "platform/sysutils/Exceptions.h"
+
+// ---- The child's side ----
+
+namespace {
+
+DecodeReply Refusal(DecodeReply::Kind kind) {
+  DecodeReply reply;
+  reply.kind = kind;
+  return reply;
+}
+
+// A raster in memory the program can take over: the handle of its memory,
+// copied there first when it lies on the heap (a small one); -1 when there
+// is no memory for it.
+NativeFile Handed(ChildSide& child, const TBitmap& bitmap) {
+  if (NativeFile handle = child.HandleOf(bitmap.ScanLine(0)); handle >= 0) return handle;
+  const size_t bytes = static_cast<size_t>(bitmap.Width()) * bitmap.Height() * 3;
+  std::uint8_t* shared = child.Rasters().Get(bytes);
+  if (!shared) return -1;
+  std::copy_n(bitmap.ScanLine(0), bytes, shared);
+  return child.HandleOf(shared);
+}
+
+}  // namespace
+
+void ServeDecoding(ChildSide& child, PictureFormat format, size_t max_file_bytes) {
+  TBitmap::UseRasterMemory(&child.Rasters());
+  std::optional<std::string_view> file;
+  try {
+    file = child.ReadFile(max_file_bytes);
+  } catch (const std::bad_alloc&) {
+    child.Reply(Refusal(DecodeReply::kOutOfMemory), {});
+  }
+  if (!file) child.Reply(Refusal(DecodeReply::kReadError), {});
+  std::unique_ptr<TBitmap> bitmap;
+  DecodeReply reply = DecodeForReply(format, *file, &bitmap);
+  std::vector<NativeFile> rasters;
+  std::unique_ptr<TBitmap> overview;  // (its memory lives until the reply is sent)
+  if (reply.kind == DecodeReply::kDone && !bitmap->Empty()) {
+    try {
+      // The overview, for squares scaled down far: the program draws them
+      // from it, at a fraction of the cost, and its own work stays small.
+      if (const int factor = OverviewFactor(bitmap->Width(), bitmap->Height()); factor > 1) {
+        overview = BoxReduce(*bitmap, factor);
+        rasters.push_back(Handed(child, *bitmap));
+        rasters.push_back(Handed(child, *overview));
+        reply.overview_factor = factor;
+      } else {
+        rasters.push_back(Handed(child, *bitmap));
+      }
+    } catch (const std::bad_alloc&) {
+      rasters.assign(1, -1);
+    }
+    for (NativeFile raster : rasters)
+      if (raster < 0) child.Reply(Refusal(DecodeReply::kOutOfMemory), {});
+  }
+  reply.cpu_milliseconds = child.CpuMilliseconds();
+  child.Reply(reply, rasters);
+  std::abort();  // (Reply ends the process)
+}
+
+// ---- The program's side ----
+
+namespace {
+
+// The file, opened off the caller's thread: a file system that stops
+// answering holds only that thread. A job abandoned before the file came
+// leaves it to that thread, which closes it whenever it ends.
+class Opening {
+ public:
+  // The thread's: the file, or why there is none.
+  void Opened(ChildPlatform& platform, NativeFile file) {
+    std::lock_guard lock(mutex_);
+    if (abandoned_) {
+      platform.Close(file);
+      return;
+    }
+    file_ = file;
+    done_ = true;
+    came_.notify_all();
+  }
+  void Failed(std::exception_ptr error) {
+    std::lock_guard lock(mutex_);
+    error_ = std::move(error);
+    done_ = true;
+    came_.notify_all();
+  }
+  // The job's: waits up to `milliseconds` for the file; true once it came
+  // (or could not).
+  bool Wait(int milliseconds) {
+    std::unique_lock lock(mutex_);
+    return came_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return done_; });
+  }
+  // Takes the file, or throws why there is none.
+  NativeFile Take() {
+    std::lock_guard lock(mutex_);
+    if (error_) std::rethrow_exception(error_);
+    return std::exchange(file_, -1);
+  }
+  // No one will take it: closed now if it came, else when it comes.
+  void Abandon(ChildPlatform& platform) {
+    std::lock_guard lock(mutex_);
+    abandoned_ = true;
+    if (file_ >= 0) platform.Close(std::exchange(file_, -1));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable came_;
+  NativeFile file_ = -1;
+  std::exception_ptr error_;
+  bool done_ = false, abandoned_ = false;
+};
+
+class ChildJob final : public DecodeJob {
+ public:
+  ChildJob(ChildPlatform& platform, PictureFormat format, const std::string& path, size_t max_file_bytes)
+      : platform_(platform), format_(format), max_file_bytes_(max_file_bytes), limits_(CurrentDecodeLimits()),
+        started_(std::chrono::steady_clock::now()), opening_(std::make_shared<Opening>()) {
+    // (The current file system outlives every load: the system's own, or a
+    // test's, which waits for its loads.)
+    FileSystem& files = FileSystem::Current();
+    std::thread([opening = opening_, &files, &platform, path, max_file_bytes] {
+      try {
+        std::optional<NativeFile> file = files.OpenForReading(path, max_file_bytes);
+        // A file system without handles (in memory): its bytes, handed over.
+        if (!file) file = platform.FileOfBytes(files.ReadFile(path, max_file_bytes));
+        opening->Opened(platform, *file);
+      } catch (...) {
+        opening->Failed(std::current_exception());
+      }
+    }).detach();
+  }
+
+  ~ChildJob() override { Abandon(); }
+
+  bool Wait(int milliseconds) override {
+    if (over_) return true;
+    const auto until = milliseconds < 0 ? std::chrono::steady_clock::time_point::max()
+                                        : std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto deadline = started_ + std::chrono::seconds(limits_.wall_seconds);
+    while (!over_) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= deadline) {  // asleep, stopped, starved, or a file that does not come: ended all the same
+        timed_out_ = true;
+        Abandon();
+        return true;
+      }
+      const auto step = std::min(until, deadline) - now;
+      const int step_ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(step).count()) + 1;
+      if (!child_) {
+        if (opening_->Wait(std::min(step_ms, 50))) Launch();
+      } else if (child_->Wait(std::min(step_ms, 100))) {
+        answer_ = child_->TakeAnswer();
+        over_ = true;
+      }
+      if (!over_ && std::chrono::steady_clock::now() >= until) return false;
+    }
+    return true;
+  }
+
+  void Abandon() override {
+    if (child_) child_->Kill();
+    opening_->Abandon(platform_);
+    over_ = true;
+  }
+
+  std::unique_ptr<TBitmap> Result(const std::function<void()>& before_taking) override {
+    Wait(-1);
+    if (error_) std::rethrow_exception(error_);
+    if (timed_out_) throw DecodingTookTooLong();
+    const DecodeReply reply = DecodeReply::Decode(answer_.bytes);
+    if (reply.kind != DecodeReply::kDone) {
+      for (NativeFile raster : answer_.rasters) platform_.Close(raster);
+      if (reply.kind != DecodeReply::kFailed) reply.Throw();
+      // No reply: the child was ended. Slow only when its own CPU limit
+      // ended it; an end from elsewhere is no verdict on the picture.
+      switch (child_ ? child_->Ending() : ChildProcess::End::kOther) {
+        case ChildProcess::End::kCpuLimit: throw DecodingTookTooLong();
+        case ChildProcess::End::kMemoryLimit: throw DecodingTookTooMuchMemory();
+        case ChildProcess::End::kOther: throw DecodingEndedAbruptly();
+      }
+    }
+    const size_t expected = reply.width == 0 || reply.height == 0 ? 0 : reply.overview_factor > 1 ? 2 : 1;
+    if (answer_.rasters.size() != expected) {
+      for (NativeFile raster : answer_.rasters) platform_.Close(raster);
+      throw DecodingEndedAbruptly();
+    }
+    if (before_taking) before_taking();
+    if (expected == 0) return std::make_unique<TBitmap>(reply.width, reply.height);
+    std::unique_ptr<TBitmap> overview;
+    if (expected == 2) {
+      overview = platform_.MapRaster(answer_.rasters[1], reply.width / reply.overview_factor,
+                                     reply.height / reply.overview_factor);
+      if (!overview) {
+        platform_.Close(answer_.rasters[0]);
+        throw DecodingEndedAbruptly();
+      }
+    }
+    std::unique_ptr<TBitmap> bitmap = platform_.MapRaster(answer_.rasters[0], reply.width, reply.height);
+    if (!bitmap) throw DecodingEndedAbruptly();
+    bitmap->SetOverview(std::move(overview), reply.overview_factor);
+    return bitmap;
+  }
+
+ private:
+  // The file is open (or could not be): the child starts.
+  void Launch() {
+    NativeFile file = -1;
+    try {
+      file = opening_->Take();
+      child_ = platform_.Start(format_, file, max_file_bytes_, limits_);
+    } catch (...) {
+      error_ = std::current_exception();
+      over_ = true;
+    }
+    if (file >= 0) platform_.Close(file);  // the child has its own
+  }
+
+  ChildPlatform& platform_;
+  const PictureFormat format_;
+  const size_t max_file_bytes_;
+  const DecodeLimits limits_;
+  const std::chrono::steady_clock::time_point started_;
+  std::shared_ptr<Opening> opening_;
+  std::unique_ptr<ChildProcess> child_;
+  ChildProcess::Answer answer_;
+  std::exception_ptr error_;
+  bool over_ = false, timed_out_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<DecodeJob> StartChildDecoding(ChildPlatform& platform, PictureFormat format, const std::string& path,
+                                              size_t max_file_bytes) {
+  return std::make_unique<ChildJob>(platform, format, path, max_file_bytes);
+}
