@@ -9,8 +9,9 @@
 #   windows  the Windows programs (build-windows/) under wine
 #   web      the maker's site for the browser (build-wasm/, build-web/) and
 #            the browser suite, which plays exported pages and the maker
-# A lane stops at its first failure; the command fails when any lane does,
-# showing that lane's output.
+# A lane stops at its first failure, or at its cap (TESSARINE_LANE_CAP
+# seconds, 50 minutes unless set); the command fails when any lane does,
+# showing the end of that lane's output as soon as it ends.
 set -euo pipefail
 cd "$(dirname "$0")"
 start=$SECONDS
@@ -26,7 +27,7 @@ cmake --build build -j"$(nproc)"
 echo "native build: $((SECONDS - start)) s"
 
 native() {
-  ctest --test-dir build --output-on-failure -j"$(nproc)"
+  ctest --test-dir build --output-on-failure --timeout 900 -j"$(nproc)"
   tests/packaging/check_package.sh build
 }
 
@@ -38,7 +39,7 @@ asan() {
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
     LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+    ctest --test-dir build-asan --output-on-failure --timeout 1500 -j"$(nproc)"
 }
 
 windows() {
@@ -51,32 +52,47 @@ web() {
   (cd browser && npm ci --no-audit --no-fund --loglevel=error && npm test)
 }
 
-declare -A pids
+# Each lane runs in a process group of its own under a cap: a lane that
+# stops making progress is ended with everything it started (X servers,
+# wine, browsers, servers) and fails, naming the cap. A lane's result is
+# reported as soon as it ends.
+lane_cap=${TESSARINE_LANE_CAP:-3000}
+export -f native asan windows web
+declare -A lanes
 for lane in native asan windows web; do
   (
     set -euo pipefail
     lane_start=$SECONDS
-    # Under wine a decoding child is timed by the clock (wine keeps no CPU
-    # times of another process's running threads): the Windows lane goes
-    # ahead of the others on a busy machine, so its clock stays its CPU.
+    # Under wine a decoding child's times are its own (it reports them);
+    # the other lanes give way to the Windows programs' windows all the same.
     [[ $lane == windows ]] || renice -n 10 -p "$BASHPID" >/dev/null
-    "$lane" >"build-logs/$lane.log" 2>&1
+    status=0
+    timeout --kill-after=30 "$lane_cap" bash -euo pipefail -c "$lane" >"build-logs/$lane.log" 2>&1 || status=$?
+    if ((status == 124 || status == 137)); then
+      echo "===== $lane: stopped after $lane_cap s without ending (TESSARINE_LANE_CAP) =====" >>"build-logs/$lane.log"
+    fi
     echo "$((SECONDS - lane_start))" >"build-logs/$lane.seconds"
+    exit "$status"
   ) &
-  pids[$lane]=$!
+  lanes[$!]=$lane
 done
 
 failed=()
-for lane in native asan windows web; do
-  if wait "${pids[$lane]}"; then
+while ((${#lanes[@]})); do
+  status=0
+  wait -n -p ended "${!lanes[@]}" || status=$?
+  lane=${lanes[$ended]}
+  unset "lanes[$ended]"
+  if ((status == 0)); then
     echo "$lane: passed in $(cat "build-logs/$lane.seconds") s"
   else
     failed+=("$lane")
+    echo "===== $lane: FAILED after $(cat "build-logs/$lane.seconds" 2>/dev/null || echo '?') s (build-logs/$lane.log) =====" >&2
+    tail -n 200 "build-logs/$lane.log" >&2
   fi
 done
-for lane in "${failed[@]}"; do
-  echo "===== $lane: FAILED (build-logs/$lane.log) =====" >&2
-  cat "build-logs/$lane.log" >&2
-done
 echo "all: $((SECONDS - start)) s"
-[[ ${#failed[@]} -eq 0 ]]
+if ((${#failed[@]})); then
+  echo "failed: ${failed[*]}" >&2
+  exit 1
+fi
