@@ -4,10 +4,10 @@
 // estimates let a file through.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -50,10 +50,6 @@ std::string Refusal(PictureFormat format, const std::string& path) {
   } catch (const Exception& e) {
     return AnsiToUtf8(e.Message());
   }
-}
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
 }  // namespace
@@ -106,6 +102,13 @@ TEST(ChildDecoding, TheReadersRefusalsComeBackAsTheyAre) {
   }
 }
 
+// The CPU time this process's ended children have used, in seconds.
+static double ChildrenCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 // Files the estimates let through, decoded under lowered limits: the child
 // is ended by its own limit, and the program says which.
 TEST(ChildDecoding, TheChildsLimitsHoldWhereTheEstimatesDoNot) {
@@ -113,31 +116,21 @@ TEST(ChildDecoding, TheChildsLimitsHoldWhereTheEstimatesDoNot) {
   // 150 megapixels of 16-bit zeros, within every estimate: seconds of work.
   std::ofstream(dir / "slow.png", std::ios::binary) << ZeroPng(12247, 12247, 16, 6);
   {
-    ScopedLimits limits({1, std::uint64_t{1} << 30, 20});
-    const auto started = std::chrono::steady_clock::now();
+    // The clock's limit out of reach: only the CPU limit can end it, once
+    // the child has used its second, however busy the machine.
+    ScopedLimits limits({1, std::uint64_t{1} << 30, 3600});
+    const double before = ChildrenCpuSeconds();
     EXPECT_EQ(Refusal(PictureFormat::kPng, dir / "slow.png"), "画像の読み込みに時間がかかりすぎます");
-    // Ended by the limit of one CPU second, long before the wall clock's 20.
-    EXPECT_LT(Seconds(started), 15);
+    EXPECT_GE(ChildrenCpuSeconds() - before, 1.0);
   }
   // A 3000 x 3000 bitmap needs its 27 MB file and its 27 MB raster.
   std::ofstream(dir / "big.bmp", std::ios::binary)
       << MakeBmp({40, 3000, 3000, 24, 0, {}, {}, std::string(9000 * 3000, '\x40')});
   {
-    ScopedLimits limits({4, std::uint64_t{40} << 20, 20});
+    ScopedLimits limits({4, std::uint64_t{40} << 20, 3600});
     EXPECT_EQ(Refusal(PictureFormat::kBmp, dir / "big.bmp"), "画像が大きすぎます (読み込みに必要なメモリが上限の 40 MB を超えました)");
   }
   EXPECT_EQ(Refusal(PictureFormat::kBmp, dir / "big.bmp"), "");  // within the real bound
-}
-
-TEST(ChildDecoding, AbandonedDecodingStopsAtOnce) {
-  TempDir dir;
-  std::ofstream(dir / "slow.jpg", std::ios::binary) << ArithmeticRepeatedScans(2000, 2000, 20);
-  auto job = StartDecoding(PictureFormat::kJpeg, dir / "slow.jpg", size_t{1} << 30);
-  EXPECT_FALSE(job->Wait(100));
-  const auto started = std::chrono::steady_clock::now();
-  job->Abandon();
-  EXPECT_TRUE(job->Wait(0));
-  EXPECT_LT(Seconds(started), 2);  // the decoding itself would take seconds of CPU more
 }
 
 namespace {
@@ -213,7 +206,86 @@ class StalledFileSystem final : public FileSystem {
   bool asked_ = false, answering_ = false;
 };
 
+// The child's state letter in /proc ('R', 'S', 'T', 'Z'...), or 0 once it
+// is gone.
+char ChildState(pid_t child) {
+  std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) return 0;
+  return line[line.rfind(')') + 2];
+}
+
+bool Ended(pid_t child) {
+  const char state = ChildState(child);
+  return state == 0 || state == 'Z';
+}
+
+// The one decoding child of this process, once it is under way (0 if none
+// came).
+pid_t OnlyDecodingChild(const std::unique_ptr<DecodeJob>& job) {
+  std::vector<pid_t> children;
+  Eventually([&] {
+    job->Wait(0);
+    return !(children = DecodingChildren(getpid())).empty();
+  });
+  return children.empty() ? 0 : children.front();
+}
+
 }  // namespace
+
+// Abandoned, the job is over at once and its child is ended, not left to
+// decode.
+TEST(ChildDecoding, AbandonedDecodingEndsItsChild) {
+  TempDir dir;
+  std::ofstream(dir / "slow.jpg", std::ios::binary) << ArithmeticRepeatedScans(2000, 2000, 20);
+  ScopedLimits limits({3600, std::uint64_t{1} << 30, 3600});
+  auto job = StartDecoding(PictureFormat::kJpeg, dir / "slow.jpg", size_t{1} << 30);
+  const pid_t child = OnlyDecodingChild(job);
+  ASSERT_NE(child, 0);
+  ::kill(child, SIGSTOP);  // only the abandon can end it now
+  job->Abandon();
+  EXPECT_TRUE(job->Wait(0));
+  EXPECT_TRUE(Eventually([&] { return Ended(child); })) << "the abandoned child is still there";
+}
+
+// The child holds nothing of its program's but its file and its way back:
+// a descriptor the program leaves open to children is not among its own.
+TEST(ChildDecoding, TheChildHoldsOnlyItsFileAndItsWayBack) {
+  TempDir dir;
+  std::ofstream(dir / "slow.jpg", std::ios::binary) << ArithmeticRepeatedScans(2000, 2000, 20);
+  std::ofstream(dir / "program's own") << "";
+  const int opened = ::open((dir / "program's own").c_str(), O_RDONLY);
+  ASSERT_GE(opened, 0);
+  const int open_to_children = ::fcntl(opened, F_DUPFD, 50);  // above the child's own, no FD_CLOEXEC
+  ::close(opened);
+  ASSERT_GE(open_to_children, 50);
+  auto job = StartDecoding(PictureFormat::kJpeg, dir / "slow.jpg", size_t{1} << 30);
+  const pid_t child = OnlyDecodingChild(job);
+  ASSERT_NE(child, 0);
+  ::kill(child, SIGSTOP);
+  std::vector<std::string> held;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(child) + "/fd"))
+    held.push_back(std::filesystem::read_symlink(entry.path()));
+  job->Abandon();
+  ::close(open_to_children);
+  ASSERT_FALSE(held.empty());
+  for (const std::string& file : held) EXPECT_EQ(file.find("program's own"), std::string::npos) << "the child holds " << file;
+}
+
+// A child that sleeps or is stopped uses no CPU time: the clock ends it,
+// with the time message.
+TEST(ChildDecoding, AStoppedChildIsEndedByTheClock) {
+  TempDir dir;
+  std::ofstream(dir / "slow.jpg", std::ios::binary) << ArithmeticRepeatedScans(2000, 2000, 20);
+  ScopedLimits limits({3600, std::uint64_t{1} << 30, 2});
+  auto job = StartDecoding(PictureFormat::kJpeg, dir / "slow.jpg", size_t{1} << 30);
+  const pid_t child = OnlyDecodingChild(job);
+  ASSERT_NE(child, 0);
+  ::kill(child, SIGSTOP);
+  ASSERT_TRUE(Eventually([&] { return job->Wait(0); })) << "the stopped child was never ended by the clock";
+  EXPECT_EQ(Refusal(job), "画像の読み込みに時間がかかりすぎます");
+  EXPECT_TRUE(Eventually([&] { return Ended(child); })) << "the stopped child is still there";
+}
 
 // A file system that stops answering holds no caller: the file is opened
 // off its thread, the job can be waited for in steps and abandoned at once,
@@ -284,12 +356,7 @@ TEST(ChildDecoding, TheChildHasAGroupOfItsOwnAndDiesWithItsProgram) {
   ::kill(program, SIGKILL);
   int status = 0;
   waitpid(program, &status, 0);
-  auto gone = [&] {  // no such process, or one that has ended and waits to be reaped
-    std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
-    std::string line;
-    return !std::getline(stat, line) || line.substr(line.rfind(')') + 2, 1) == "Z";
-  };
-  EXPECT_TRUE(Eventually(gone)) << "the stopped child outlived its program";
+  EXPECT_TRUE(Eventually([&] { return Ended(child); })) << "the stopped child outlived its program";
 }
 
 // With few descriptors allowed, a picture loads, or is refused for a reason
@@ -306,7 +373,9 @@ TEST(ChildDecoding, FewDescriptorsAllowedGiveATrueReason) {
       EXPECT_EQ(err.find("時間がかかりすぎます"), std::string::npos) << err;
       EXPECT_NE(err.find("画像を読み込めません"), std::string::npos) << err;
     }
-    if (allowed >= 10) EXPECT_EQ(status, 0) << err;
+    if (allowed >= 10) {
+      EXPECT_EQ(status, 0) << err;
+    }
   }
 }
 

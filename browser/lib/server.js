@@ -37,6 +37,7 @@ export async function serve(root, { slow = {} } = {}) {
   return {
     served,
     url: (relative) => `http://127.0.0.1:${port}/` + relative.split(path.sep).map(encodeURIComponent).join('/'),
-    close: () => new Promise((resolve) => server.close(resolve)),
+    // Ends at once: connections a browser keeps open are cut.
+    close: () => new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); }),
   };
 }

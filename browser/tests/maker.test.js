@@ -20,6 +20,14 @@ import { readZip } from '../lib/zip.js';
 const phone = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
 const desktop = { viewport: { width: 1280, height: 800 } };
 let work, server, browser, zips;
+// Servers a test opens of its own, closed after the file's tests whether
+// they passed or not (a server left open keeps node running).
+const servers = [];
+async function serveOwn(root, options) {
+  const own = await serve(root, options);
+  servers.push(own);
+  return own;
+}
 
 before(async () => {
   work = workFolder();
@@ -43,7 +51,7 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
-  await server?.close();
+  for (const own of [server, ...servers]) await own?.close();
   rmSync(work, { recursive: true, force: true });
 });
 
@@ -229,7 +237,7 @@ test('the puzzles in the zips play to the end', async () => {
     }
   }
   await context.close();
-  const pages = await serve(played);
+  const pages = await serveOwn(played);
   const classic = await openClassic(browser, pages.url('classic/classic.htm'), 3);
   await classic.page.click('input[name="swich"]');
   await solveClassicByClicks(classic.page, 'classic from the zip');
@@ -285,7 +293,7 @@ test('the text field says what it stamps: four full-width or eight half-width ch
 test('on a slow first visit the core is fetched once, by the service worker, and the page takes it from there', async () => {
   // Ten seconds for the core: longer than any page would wait before it
   // fetched the core itself.
-  const slow = await serve(site, { slow: { '/tessarine-core.wasm': 10000 } });
+  const slow = await serveOwn(site, { slow: { '/tessarine-core.wasm': 10000 } });
   const context = await browser.newContext({ ...phone, locale: 'ja-JP' });
   const page = await context.newPage();
   await page.goto(slow.url('index.html'));
@@ -315,7 +323,7 @@ async function openPhoneMakerThatShares() {
 }
 
 test('a first visit that only uses pictures transfers under 3 MB and no font; the first text fetches at most 3 MB of fonts, a rarer character its part', async () => {
-  const light = await serve(site);  // a server of its own, counting what it sends
+  const light = await serveOwn(site);  // a server of its own, counting what it sends
   const context = await browser.newContext({ ...phone, locale: 'ja-JP', acceptDownloads: true });
   const page = await context.newPage();
   await page.goto(light.url('index.html'));

@@ -247,6 +247,7 @@ message=$(head -n 1 "$work/win/nul.err" | tr -d '\r')
   wine "$win/tessarine.exe" >/dev/null 2>&1
   echo $? >"$work/window-status"
 ) &
+pids+=($!)
 wid=""
 wait_for 180 xdotool search --name '^Tessarine Ver\.1\.00$' && wid=$(xdotool search --name '^Tessarine Ver\.1\.00$' | head -n 1)
 if [[ -z $wid ]]; then
@@ -352,6 +353,7 @@ wine reg delete 'HKCU\Software\Tessarine' /f >/dev/null 2>&1 || true  # the clas
   set +e
   wine "$win/tessarine.exe" "$(winpath "$pictures/photo.png")" >/dev/null 2>&1
 ) &
+pids+=($!)
 framed=""
 wait_for 180 xdotool search --name '^Tessarine Ver\.1\.00$' && framed=$(xdotool search --name '^Tessarine Ver\.1\.00$' | head -n 1)
 if [[ -z $framed ]]; then
@@ -430,6 +432,7 @@ for dpi in 120 144; do
     wineserver -k 2>/dev/null
     wineserver -p
     ( wine "$win/tessarine.exe" >/dev/null 2>&1 ) &
+    pids+=($!)
     shown=""
     wait_for 180 xdotool search --name '^Tessarine Ver\.1\.00$' && shown=$(xdotool search --name '^Tessarine Ver\.1\.00$' | head -n 1)
     if [[ -z $shown ]]; then
