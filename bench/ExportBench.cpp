@@ -21,7 +21,7 @@
 #include "platform/graphics/DrawLarger.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/UserInterface.h"
-#include "tests/PictureFiles.h"
+#include "tests/support/PictureFiles.h"
 #include "ui/Unit1.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "platform/controls/TApplication.h"
 #include "platform/graphics/PictureDecoding.h"
 #include "platform/sysutils/Exceptions.h"
-#include "tests/HostileFiles.h"
+#include "tests/support/HostileFiles.h"
 #include "ui/Unit1.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/graphics/formats/PictureFormats.h"
 #include "platform/graphics/TPicture.h"
 #include "platform/sysutils/FileSystem.h"
-#include "tests/PictureFiles.h"
+#include "tests/support/PictureFiles.h"
 
 namespace {
 

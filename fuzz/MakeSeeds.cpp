@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/graphics/formats/JpegCodec.h"
-#include "tests/PictureFiles.h"
+#include "tests/support/PictureFiles.h"
 
 namespace {
 

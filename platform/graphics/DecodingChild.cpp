@@ -161,7 +161,8 @@ class ChildJob final : public DecodeJob {
         Abandon();
         return true;
       }
-      const auto step = std::min(until, deadline) - now;
+      // Never below nought: a negative wait would be a wait without end.
+      const auto step = std::max(std::min(until, deadline) - now, std::chrono::steady_clock::duration::zero());
       const int step_ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(step).count()) + 1;
       if (!child_) {
         if (opening_->Wait(std::min(step_ms, 50))) Launch();

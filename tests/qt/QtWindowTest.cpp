@@ -1,3 +1,7 @@
+// The Qt window on the offscreen platform: the controls as designed, tab
+// order and keys, the canvas shown, typing and pasting, the dialogs, the
+// canvas menu, framing by mouse, wheel and keys, dropping, the settings
+// window, and a picture's load with its busy cursor and Esc.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -36,9 +40,9 @@
 #include "platform/qt/QtUserInterface.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/FileSystem.h"
-#include "tests/HostileFiles.h"
-#include "tests/PictureFiles.h"
-#include "tests/TestSupport.h"
+#include "tests/support/HostileFiles.h"
+#include "tests/support/PictureFiles.h"
+#include "tests/support/TestSupport.h"
 #include "ui/Unit1.h"
 
 namespace {

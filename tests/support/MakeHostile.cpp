@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "tests/HostileFiles.h"
+#include "tests/support/HostileFiles.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;

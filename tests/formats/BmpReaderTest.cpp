@@ -1,9 +1,11 @@
+// The bitmap reader: every depth, compression and header; zero bytes; and
+// each kind of damage with its own error.
 #include <gtest/gtest.h>
 
 #include "platform/graphics/formats/BmpReader.h"
 #include "platform/sysutils/Exceptions.h"
-#include "tests/PictureFiles.h"
-#include "tests/TestSupport.h"
+#include "tests/support/PictureFiles.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

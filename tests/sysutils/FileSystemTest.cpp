@@ -1,3 +1,6 @@
+// The file system's promises: files written and read, folders made one level
+// at a time, new files never replacing or following what is there, the
+// platform's messages on failure, and a full disk taking back its file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +10,7 @@
 
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/FaultInjectingFileSystem.h"
-#include "tests/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 TEST(FileSystem, WritesReadsAndCreatesOneLevel) {
   TempDir dir;

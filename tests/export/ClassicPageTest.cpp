@@ -1,10 +1,13 @@
+// The classic page byte for byte: its lines, the second page's own lines,
+// the memo emptied when the page cannot be written, and the base name
+// escaped for the script and the address.
 #include <gtest/gtest.h>
 
 #include "export/PageName.h"
 #include "export/ClassicPage.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/FaultInjectingFileSystem.h"
-#include "tests/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 TEST(ClassicPage, OrdinaryNamesGiveThePageByteForByte) {
   struct Case {

@@ -1,11 +1,13 @@
+// The JPEG encoder's tile stream: its baseline JFIF layout segment by
+// segment, and its pixels within JPEG's error of the raster.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/graphics/formats/JpegCodec.h"
 #include "platform/graphics/TBitmap.h"
-#include "tests/JpegDecode.h"
-#include "tests/JpegStream.h"
+#include "tests/support/JpegDecode.h"
+#include "tests/support/JpegStream.h"
 
 namespace {
 

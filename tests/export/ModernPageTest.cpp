@@ -10,7 +10,7 @@
 #include "export/BoardShuffle.h"
 #include "export/ModernPage.h"
 #include "export/SenderMessage.h"
-#include "tests/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
 

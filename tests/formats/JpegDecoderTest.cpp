@@ -1,9 +1,12 @@
+// The JPEG decoder: every colour layout keeps its colours, damage raises the
+// library's error code, and absurd sizes, scans and memory are refused
+// before decoding.
 #include <gtest/gtest.h>
 #include <jerror.h>
 
 #include "platform/graphics/formats/JpegCodec.h"
 #include "platform/sysutils/Exceptions.h"
-#include "tests/HostileFiles.h"
+#include "tests/support/HostileFiles.h"
 
 namespace {
 

@@ -1,3 +1,7 @@
+// The export from the window: the tiles and the page from a blank or painted
+// canvas, refusals and cancel writing nothing, a failed export taking back
+// exactly what it made and saying which file and why, and the command-line
+// exporter writing byte for byte what the window writes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,10 +13,10 @@
 #include "platform/controls/ImageShown.h"
 #include "platform/graphics/Screen.h"
 #include "platform/sysutils/FaultInjectingFileSystem.h"
-#include "tests/JpegDecode.h"
-#include "tests/JpegStream.h"
-#include "tests/PictureFiles.h"
-#include "tests/TestSupport.h"
+#include "tests/support/JpegDecode.h"
+#include "tests/support/JpegStream.h"
+#include "tests/support/PictureFiles.h"
+#include "tests/support/TestSupport.h"
 #include "ui/Unit1.h"
 
 namespace fs = std::filesystem;

@@ -1,3 +1,6 @@
+// The export's names from the chosen file (base, folder, tile prefix) under
+// Windows' and POSIX's rules, the names portable everywhere, and the file
+// name's extension taken from the name alone.
 #include <gtest/gtest.h>
 
 #include "export/ExportNames.h"

@@ -1,13 +1,16 @@
+// Loading a picture into the window: every format and extension, dropped
+// files, fitting, failures keeping the canvas with their message, the old
+// picture's memory freed first, and the exporter's pictures.
 #include <gtest/gtest.h>
 #include <jerror.h>
 
-#include "tests/JpegDecode.h"
+#include "tests/support/JpegDecode.h"
 #include <sys/stat.h>
 
 #include "platform/controls/ImageShown.h"
-#include "tests/HostileFiles.h"
+#include "tests/support/HostileFiles.h"
 #include "platform/sysutils/Exceptions.h"
-#include "tests/TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "ui/Unit1.h"
 
 namespace {

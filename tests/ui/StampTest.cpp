@@ -1,7 +1,10 @@
+// The stamp: what the text field holds drawn on the canvas, two lines of
+// eight bytes in the stamp's font, erased without a remnant, its drawing
+// kept short, and each tile showing its own part.
 #include <gtest/gtest.h>
-#include "tests/JpegDecode.h"
+#include "tests/support/JpegDecode.h"
 
-#include "tests/TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -118,6 +121,16 @@ TEST_F(StampTest, DeletingLeavesNoRemnant) {
   EXPECT_GT(p.Dark(Rect(1, 1, 174, 162)), 2000);
   Type("");
   Probe().ExpectInkOnlyIn({});
+}
+
+// Hours of typing: what the canvas remembers for the sharp tiles stays as
+// short as what shows, whatever was typed and deleted before.
+TEST_F(StampTest, TypingForHoursKeepsTheDrawingShort) {
+  const char* edits[] = {"春", "春夏", "春夏秋", "春夏秋冬", "春夏秋", "AB", "ABCDEFGH", "ｱ", "", "夏A"};
+  for (int i = 0; i < 660; ++i) Type(edits[i % 10]);
+  // What shows: at most eight cells and the fills that cleared them.
+  EXPECT_LE(form.Image1.Picture.Bitmap()->Canvas().Log.Size(), 20u);
+  EXPECT_FALSE(form.Image1.Picture.Bitmap()->Canvas().Log.Spoiled());
 }
 
 TEST_F(StampTest, FirstEraseUsesTheDefaultFontsSmallBoxesThenTheStampFontsWideOnes) {

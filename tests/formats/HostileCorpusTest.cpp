@@ -12,8 +12,8 @@
 
 #include "platform/graphics/formats/PictureFormats.h"
 #include "platform/sysutils/Exceptions.h"
-#include "tests/HostileFiles.h"
-#include "tests/TestSupport.h"
+#include "tests/support/HostileFiles.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

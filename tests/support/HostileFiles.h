@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/PictureFiles.h"
+#include "tests/support/PictureFiles.h"
 
 // Writes `width` x `height` into the frame header of a JPEG stream.
 inline void SetJpegSize(std::string& stream, int width, int height) {

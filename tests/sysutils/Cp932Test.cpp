@@ -1,3 +1,5 @@
+// Code page 932 strings: conversion both ways, lead and trail bytes, and
+// what cannot be held.
 #include <gtest/gtest.h>
 #include <iconv.h>
 

@@ -17,8 +17,8 @@
 #include "platform/graphics/PictureDecoding.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/FileSystem.h"
-#include "tests/HostileFiles.h"
-#include "tests/TestSupport.h"
+#include "tests/support/HostileFiles.h"
+#include "tests/support/TestSupport.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -121,7 +121,9 @@ TEST(ChildDecoding, TheChildsLimitsHoldWhereTheEstimatesDoNot) {
     ScopedLimits limits({1, std::uint64_t{1} << 30, 3600});
     const double before = ChildrenCpuSeconds();
     EXPECT_EQ(Refusal(PictureFormat::kPng, dir / "slow.png"), "画像の読み込みに時間がかかりすぎます");
-    EXPECT_GE(ChildrenCpuSeconds() - before, 1.0);
+    // The child was ended having used its second (as the kernel counts it,
+    // by ticks: a little less may show here).
+    EXPECT_GE(ChildrenCpuSeconds() - before, 0.8);
   }
   // A 3000 x 3000 bitmap needs its 27 MB file and its 27 MB raster.
   std::ofstream(dir / "big.bmp", std::ios::binary)

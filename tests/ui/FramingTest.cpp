@@ -9,9 +9,9 @@
 
 #include "platform/graphics/PictureFrame.h"
 #include "platform/graphics/Resample.h"
-#include "tests/JpegDecode.h"
-#include "tests/PictureFiles.h"
-#include "tests/TestSupport.h"
+#include "tests/support/JpegDecode.h"
+#include "tests/support/PictureFiles.h"
+#include "tests/support/TestSupport.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -270,8 +270,8 @@ TEST(Overview, AFittedLargePictureIsDrawnFromItsOverview) {
   png.samples.resize(size_t{kSide} * kSide * 3);
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x)
-      png.samples[(size_t{y} * kSide + x) * 3] = png.samples[(size_t{y} * kSide + x) * 3 + 1] =
-          png.samples[(size_t{y} * kSide + x) * 3 + 2] =
+      png.samples[(static_cast<size_t>(y) * kSide + x) * 3] = png.samples[(static_cast<size_t>(y) * kSide + x) * 3 + 1] =
+          png.samples[(static_cast<size_t>(y) * kSide + x) * 3 + 2] =
               static_cast<std::uint8_t>(std::lround(128 + 60 * std::sin(x * 0.01) + 50 * std::sin(y * 0.013 + x * 0.002)));
   TempDir dir;
   std::ofstream(dir / "large.png", std::ios::binary) << MakePng(png);
@@ -290,7 +290,7 @@ TEST(Overview, AFittedLargePictureIsDrawnFromItsOverview) {
     for (int i = 0; i < 360; ++i) {
       double sum = 0;  // the picture's own mean over the canvas pixel's area
       for (int y = j * kSide / 360; y < (j + 1) * kSide / 360; ++y)
-        for (int x = i * kSide / 360; x < (i + 1) * kSide / 360; ++x) sum += png.samples[(size_t{y} * kSide + x) * 3];
+        for (int x = i * kSide / 360; x < (i + 1) * kSide / 360; ++x) sum += png.samples[(static_cast<size_t>(y) * kSide + x) * 3];
       const double mean = sum / ((((j + 1) * kSide / 360) - j * kSide / 360) * (((i + 1) * kSide / 360) - i * kSide / 360));
       difference += std::abs(GetRValue(canvas.Pixel(i, j)) - mean);
     }

@@ -9,8 +9,8 @@
 #include <map>
 
 #include "platform/sysutils/MemoryFileSystem.h"
-#include "tests/PictureFiles.h"
-#include "tests/TestSupport.h"
+#include "tests/support/PictureFiles.h"
+#include "tests/support/TestSupport.h"
 #include "web/core/WebSession.h"
 
 namespace {

@@ -1,50 +1,10 @@
+// The window's layout: designed at 96 dpi, scaled by the text's height, its
+// outer frame holding the controls whatever frame the window manager draws.
 #include <gtest/gtest.h>
 
-#include "platform/controls/SingleLineText.h"
-#include "platform/controls/TApplication.h"
 #include "platform/graphics/Screen.h"
-#include "platform/sysutils/Exceptions.h"
-#include "tests/TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "ui/Unit1.h"
-
-TEST(Application, ErrorBoxAppendsAFullStopAfterLettersDigitsAndDoubleByteCharacters) {
-  struct Case {
-    const char* message;
-    const char* shown;
-  } cases[] = {
-      {"JPEG エラー #42", "JPEG エラー #42."},
-      {"ストリームへの書き込みエラー", "ストリームへの書き込みエラー."},
-      {"完了。", "完了。."},
-      {"ｴﾗｰ", "ｴﾗｰ."},
-      {"error (x)", "error (x)"},
-      {"stop!", "stop!"},
-      {"done.", "done."},
-      {"path/", "path/."},
-      {"", ""},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(AnsiToUtf8(TApplication::ErrorBoxText(Ansi(c.message))), c.shown) << c.message;
-}
-
-TEST(Application, TitleComesFromTheProgramFileName) {
-  EXPECT_EQ(TApplication::TitleFromExeName("/usr/bin/tessarine"), "tessarine");
-  EXPECT_EQ(TApplication::TitleFromExeName("build/Tessarine.EXE"), "Tessarine");
-  EXPECT_EQ(TApplication::TitleFromExeName("TESSA.rine.exe"), "Tessa");
-}
-
-TEST(Application, DispatcherShowsWhatAHandlerThrowsAndKeepsWhatItDid) {
-  RecordingInterface ui;
-  int done = 0;
-  Application().Dispatch([&] {
-    ++done;
-    throw EJPEG(7);
-  });
-  Application().Dispatch([&] { throw std::runtime_error("plain"); });
-  Application().Dispatch([&] { ++done; });
-  EXPECT_EQ(done, 2);
-  EXPECT_EQ(ui.Shown(), (std::vector<std::string>{"error: JPEG エラー #7.", "error: plain."}));
-  EXPECT_EQ(ui.boxes[0].title, "tessarine");
-}
 
 TEST(Layout, DesignedAt96DpiAndScaledByTheTextHeightAt120) {
   TForm1 designed;
@@ -108,26 +68,5 @@ TEST(Layout, TheDesignedOuterFrameHoldsWhateverFrameTheWindowManagerDraws) {
       EXPECT_GE(client.Width(), right) << dpi;
       EXPECT_GE(client.Height(), bottom) << dpi;
     }
-  }
-}
-
-TEST(SingleLine, PastedLinesKeepTheFirstLineAndDropControlCharacters) {
-  struct Case {
-    std::u16string before, after, kept;
-    int cursor;
-  } cases[] = {
-      {u"", u"ab", u"ab", 2},
-      {u"", u"春夏\r\n秋冬", u"春夏", 2},
-      {u"XY", u"Xa\nbY", u"XaY", 2},  // the text after the cursor stays
-      {u"", u"a\tb\x7F\x01" u"c", u"abc", 3},
-      {u"", u"\nlater", u"", 0},
-      {u"abc", u"ac", u"ac", 1},  // deleting keeps what is left
-      {u"ab", u"ab\u2028cd", u"ab", 2},
-      {u"", u"a\u0085b", u"a", 1},
-  };
-  for (const Case& c : cases) {
-    const SingleLineEdit kept = KeepSingleLine(c.before, c.after);
-    EXPECT_TRUE(kept.text == c.kept) << testing::PrintToString(c.after.size());
-    EXPECT_EQ(kept.cursor, c.cursor);
   }
 }

@@ -1,3 +1,7 @@
+// The modern page's export: tiles cut from the canvas drawn again at the
+// board's size for every grid, a fitted picture's own detail, the one file
+// to send, the options remembered and chosen from the window and the
+// command line, the classic page still the default.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +12,8 @@
 #include "export/ModernPage.h"
 #include "export/PageName.h"
 #include "platform/sysutils/SettingsStore.h"
-#include "tests/JpegDecode.h"
-#include "tests/TestSupport.h"
+#include "tests/support/JpegDecode.h"
+#include "tests/support/TestSupport.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 

@@ -1,12 +1,16 @@
+// The drawing surface: lines, fills and copies clipped, fonts at the
+// raster's pixel height, text cells boxed, the drawing log kept whole, the
+// image's surface, and absurd sizes refused.
 #include <gtest/gtest.h>
 
 #include "platform/controls/TImage.h"
+#include "platform/graphics/DrawLarger.h"
 #include "platform/graphics/FontEngine.h"
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/sysutils/Exceptions.h"
-#include "tests/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 
 TEST(Canvas, LineToLeavesTheEndPointOutAndClips) {
@@ -75,6 +79,38 @@ TEST(Canvas, TextCellIsFilledWithTheBrush) {
   EXPECT_EQ(b.Pixel(25, 1), clBlack);
   EXPECT_EQ(b.Pixel(1, 13), clBlack);
   EXPECT_EQ(b.Pixel(0, 0), clBlack);
+}
+
+// Steps that change no pixel (an empty rectangle, one outside the raster,
+// empty text) forget nothing: the text under them is drawn again as sharp
+// as without them.
+TEST(DrawingLog, AStepThatCoversNothingForgetsNothing) {
+  auto larger = [](bool nothing_steps) {
+    TBitmap b(60, 40);
+    TCanvas& c = b.Canvas();
+    c.Font.Height = -24;
+    c.TextOut(2, 2, Ansi("春A"));
+    c.Pen.Color = RGBColor(0, 0, 255);
+    c.MoveTo(0, 30);
+    c.LineTo(50, 30);
+    if (nothing_steps) {
+      c.Brush.Color = RGBColor(255, 0, 0);
+      c.FillRect(Rect(5, 5, 5, 30));
+      c.FillRect(Rect(30, 30, 4, 4));
+      c.FillRect(Rect(-20, -20, -1, -1));
+      c.FillRect(Rect(100, 0, 200, 40));
+      c.TextOut(2, 2, Ansi(""));
+      c.TextOut(70, 2, Ansi("夏"));
+    }
+    return DrawLarger(b, 60, 40, 4);
+  };
+  const std::unique_ptr<TBitmap> plain = larger(false), with_nothing = larger(true);
+  EXPECT_GT(InkBox(*plain).Width(), 150);  // the text and the line are there
+  ASSERT_EQ(with_nothing->Width(), plain->Width());
+  int differing = 0;
+  for (int y = 0; y < plain->Height(); ++y)
+    for (int x = 0; x < plain->Width(); ++x) differing += plain->Pixel(x, y) != with_nothing->Pixel(x, y);
+  EXPECT_EQ(differing, 0);
 }
 
 TEST(Image, DrawingSurfaceCreatesAWhiteRasterOfTheControlsSize) {

@@ -6,7 +6,7 @@
 #include "platform/controls/FormRules.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/controls/TMenu.h"
-#include "tests/TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
