@@ -29,6 +29,32 @@ async function serveOwn(root, options) {
   return own;
 }
 
+// The next decoding worker the page starts (the maker's session worker is
+// started with the page, before this is asked), its end watched from its
+// start: `closed` resolves when it is ended, `over` says whether it is.
+function nextDecodingWorker(page) {
+  return new Promise((resolve) => {
+    const seen = (worker) => {
+      if (!worker.url().endsWith('/decoder.js')) return;
+      page.off('worker', seen);
+      worker.over = false;
+      worker.closed = new Promise((done) => worker.once('close', () => { worker.over = true; done(); }));
+      resolve(worker);
+    };
+    page.on('worker', seen);
+  });
+}
+
+// Resolves once `worker` is ended; fails naming `what` after a minute.
+async function ended(worker, what) {
+  let timer;
+  const closed = worker.closed;
+  const gaveUp = new Promise((resolve) => { timer = setTimeout(() => resolve('waiting'), 60000); });
+  const result = await Promise.race([closed.then(() => 'ended'), gaveUp]);
+  clearTimeout(timer);
+  assert.equal(result, 'ended', `${what} still runs after a minute`);
+}
+
 before(async () => {
   work = workFolder();
   zips = path.join(work, 'zips');
@@ -305,17 +331,21 @@ test('on a slow first visit the core is fetched once, by the service worker, and
 
 // The maker on a phone, with the share sheet as a browser that offers it
 // for files has it: what is shared is kept on the page.
-async function openPhoneMakerThatShares() {
+// With `refusals`, the first so many presses are no longer counted by the
+// time the file is made (the browser refuses the share sheet).
+async function openPhoneMakerThatShares({ refusals = 0 } = {}) {
   const context = await browser.newContext({ ...phone, locale: 'ja-JP', acceptDownloads: true });
   await context.addInitScript((s) => { globalThis.tessarineShuffleSeed = s; }, seed);
-  await context.addInitScript(() => {
+  await context.addInitScript((refused) => {
     navigator.canShare = (data) => Array.isArray(data?.files) && data.files.every((f) => f.name.endsWith('.htm'));
+    window.shareCalls = 0;
     navigator.share = async (data) => {
+      if (++window.shareCalls <= refused) throw new DOMException('Must be handling a user gesture', 'NotAllowedError');
       const file = data.files[0];
       window.shared = { name: file.name, type: file.type, bytes: Array.from(new Uint8Array(await file.arrayBuffer())),
         given: Object.keys(data) };
     };
-  });
+  }, refusals);
   const page = await context.newPage();
   await page.goto(server.url('index.html'));
   await page.waitForFunction(() => !document.getElementById('export').disabled);
@@ -411,6 +441,28 @@ test('on a phone, a picture chosen: its part the puzzle uses is shown, the actio
   await context.close();
 });
 
+test('a press the browser no longer counts once the file is made: the page says to press again, and that press sends the file made', async () => {
+  const { page, context } = await openPhoneMakerThatShares({ refusals: 1 });
+  await page.fill('#name', 'again');
+  await page.selectOption('#grid', '4');
+  await page.fill('#text', '春');
+  await settled(page);
+  await page.click('#share');
+  await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+  assert.equal(await page.locator('#message').innerText(), '送る準備ができました。もう一度「送る」を押してください');
+  assert.equal(await page.evaluate(() => window.shared), undefined);
+  await page.click('#share');
+  await page.waitForFunction(() => window.shared !== undefined);
+  const shared = await page.evaluate(() => window.shared);
+  assert.equal(await page.evaluate(() => window.shareCalls), 2);
+  assert.equal(shared.name, 'again.htm');
+  const reference = path.join(work, 'again');
+  mkdirSync(reference, { recursive: true });
+  exportPuzzle(reference, 'again', '春', ['--page', 'modern', '--grid', '4', '--single-file', '--seed', seed]);
+  assert.ok(Buffer.from(shared.bytes).equals(readFileSync(path.join(reference, 'again.htm'))), 'the file sent on the second press differs from the exporter\'s');
+  await context.close();
+});
+
 test('where the browser cannot share files, there is no send button; a computer starts with the classic page', async () => {
   const { page, context } = await openMaker(desktop);
   assert.equal(await page.locator('#share').isVisible(), false);
@@ -453,7 +505,7 @@ test('names that Windows or macOS cannot hold are refused; pasted lines keep the
   await context.close();
 });
 
-test('a picture that takes too long is answered within 15 s, the canvas kept, and the maker still makes puzzles', async () => {
+test('a picture that takes too long is ended by the deadline with the time message, the canvas kept, and the maker still makes puzzles', async () => {
   // The slow picture takes about 8 s here: a deadline of 3 s ends it.
   const context = await browser.newContext({ ...phone, locale: 'ja-JP', acceptDownloads: true });
   await context.addInitScript(() => { globalThis.tessarineDecodeDeadlineMs = 3000; });
@@ -464,10 +516,9 @@ test('a picture that takes too long is answered within 15 s, the canvas kept, an
   await page.fill('#text', '春');
   await settled(page);
   const before = await page.evaluate(() => document.getElementById('canvas').toDataURL());
-  const started = Date.now();
+  const decoder = nextDecodingWorker(page);
   await page.setInputFiles('#picture', path.join(work, 'slow.png'));
-  await page.waitForFunction(() => document.getElementById('message').textContent !== '', null, { timeout: 15000 });
-  assert.ok(Date.now() - started < 15000);
+  await ended(await decoder, 'the decoding worker past its deadline');
   assert.equal(await page.locator('#message').innerText(), '画像の読み込みに時間がかかりすぎます');
   await settled(page);
   assert.equal(await page.evaluate(() => document.getElementById('canvas').toDataURL()), before);
@@ -494,22 +545,45 @@ test('a file larger than any picture the program holds is refused by its size, b
   await context.close();
 });
 
-test('a picture being read is given up for another one, or with やめる', async () => {
+test('a picture being read is given up for another one, or with やめる: its worker ended, nothing lands later', async () => {
   const { page, context } = await openMaker(desktop);
   const blank = await page.evaluate(() => document.getElementById('canvas').toDataURL());
+  let decoder = nextDecodingWorker(page);
   await page.setInputFiles('#picture', path.join(work, 'slow.png'));
   await page.waitForFunction(() => !document.getElementById('loading').hidden);
   await page.click('#cancel');
+  await ended(await decoder, 'the decoding worker after やめる');
   await settled(page);
   assert.equal(await page.locator('#loading').isVisible(), false);
   assert.equal(await page.locator('#message').innerText(), '');
   assert.equal(await page.evaluate(() => document.getElementById('canvas').toDataURL()), blank);
+  decoder = nextDecodingWorker(page);
   await page.setInputFiles('#picture', path.join(work, 'slow.png'));
   await page.waitForFunction(() => !document.getElementById('loading').hidden);
-  const started = Date.now();
+  const slowOne = await decoder;
   await page.setInputFiles('#picture', path.join(work, 'photo.jpg'));  // another one instead
+  await ended(slowOne, 'the decoding worker of the picture given up');
   await page.waitForFunction(() => !document.getElementById('fit').disabled);
-  assert.ok(Date.now() - started < 5000);
   assert.equal(await page.locator('#message').innerText(), '');
+  await context.close();
+});
+
+test('without a deadline set, a picture is given the desktop's 20 s: not ended at 19 s, ended with the time message at 20 s', async () => {
+  const context = await browser.newContext({ ...desktop, locale: 'ja-JP' });
+  const page = await context.newPage();
+  await page.clock.install();
+  await page.goto(server.url('index.html'));
+  await page.waitForFunction(() => !document.getElementById('export').disabled);
+  const decoder = nextDecodingWorker(page);
+  await page.setInputFiles('#picture', path.join(work, 'slow.png'));
+  await page.waitForFunction(() => !document.getElementById('loading').hidden);
+  const worker = await decoder;
+  await page.clock.runFor(19000);
+  assert.equal(worker.over, false, 'ended before its 20 s');
+  assert.equal(await page.locator('#loading').isVisible(), true);
+  await page.clock.runFor(1100);
+  await ended(worker, 'the decoding worker at 20 s');
+  await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+  assert.equal(await page.locator('#message').innerText(), '画像の読み込みに時間がかかりすぎます');
   await context.close();
 });

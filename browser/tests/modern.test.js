@@ -221,12 +221,21 @@ test('for keyboards and screen readers: one tab stop to the board, then はじ�
   assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('.tile')).transitionDuration), '0s');
   await page.keyboard.press('Enter');  // はじめる
   assert.match(await page.locator('#moved').textContent(), /^シャッフルしました。/);
-  const before = await state(page);
-  const gap = before.indexOf(0);
-  const key = gap % 4 < 3 ? 'ArrowLeft' : 'ArrowRight';
-  const moved = before[key === 'ArrowLeft' ? gap + 1 : gap - 1];
-  await page.keyboard.press(key);
-  assert.equal(await page.locator('#moved').textContent(), `タイル ${moved} を${key === 'ArrowLeft' ? '左' : '右'}へ（1 手）`);
+  // Each way told as the tile went: a key one way, then its opposite, along
+  // the row and along the column.
+  const told = { ArrowLeft: ['左', 0, 1], ArrowRight: ['右', 0, -1], ArrowUp: ['上', 1, 0], ArrowDown: ['下', -1, 0] };
+  const opposite = { ArrowLeft: 'ArrowRight', ArrowRight: 'ArrowLeft', ArrowUp: 'ArrowDown', ArrowDown: 'ArrowUp' };
+  const first = await state(page);
+  const keys = [first.indexOf(0) % 4 < 3 ? 'ArrowLeft' : 'ArrowRight', null,
+    first.indexOf(0) < 12 ? 'ArrowUp' : 'ArrowDown', null];
+  for (let i = 0; i < 4; i++) {
+    const key = keys[i] ?? opposite[keys[i - 1]];
+    const [way, rows, columns] = told[key];
+    const before = await state(page), gap = before.indexOf(0);
+    const moved = before[gap + rows * 4 + columns];
+    await page.keyboard.press(key);
+    assert.equal(await page.locator('#moved').textContent(), `タイル ${moved} を${way}へ（${i + 1} 手）`, key);
+  }
   assert.equal(await page.locator('#moved').getAttribute('aria-live'), 'polite');
   await session.close();
 });

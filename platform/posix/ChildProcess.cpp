@@ -237,13 +237,17 @@ class PosixChild final : public ChildProcess {
 
   End Ending() override {
     Reap();
-    // Its own CPU time says whether its CPU limit ended it (SIGXCPU at the
-    // soft limit, SIGKILL at the hard one); any other end came from
-    // elsewhere: the kernel's out-of-memory killer, a user, a fault.
+    // SIGXCPU comes from the soft CPU limit alone. A SIGKILL is the hard
+    // limit's, a second later, when the child's own CPU time says it got
+    // there (rusage's times are sampled: on a busy machine they show up to
+    // a tenth of a second less than the kernel counted against the limit,
+    // hence the second, not the limit itself);
+    // any other end came from elsewhere: the kernel's out-of-memory killer,
+    // a user, a fault.
     const double used = static_cast<double>(used_.ru_utime.tv_sec + used_.ru_stime.tv_sec) +
                         (used_.ru_utime.tv_usec + used_.ru_stime.tv_usec) / 1e6;
-    if (WIFSIGNALED(status_) && (WTERMSIG(status_) == SIGXCPU || WTERMSIG(status_) == SIGKILL) &&
-        used >= cpu_seconds_ - 0.05)
+    if (WIFSIGNALED(status_) &&
+        (WTERMSIG(status_) == SIGXCPU || (WTERMSIG(status_) == SIGKILL && used >= cpu_seconds_)))
       return End::kCpuLimit;
     return End::kOther;
   }

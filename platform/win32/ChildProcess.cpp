@@ -3,8 +3,10 @@
 // but the opened file, the write end of a pipe for the reply and an event
 // the program sets once it has taken the rasters. The child runs in a job
 // object that limits its CPU time and its committed memory and ends it with
-// the job's last handle, so it dies with the program; the program also
-// watches both while it waits, for systems whose job objects do not. The
+// the job's last handle, so it dies with the program; for systems whose job
+// objects keep no limits (wine), the child also ends itself once its own
+// CPU time is spent (it alone can read it there), and the program watches
+// its memory while it waits. The
 // child's rasters lie in sections of the paging file: the program takes
 // them from the child and maps them, so a raster is never copied.
 #include "platform/win32/WindowsApi.h"
@@ -17,6 +19,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <thread>
 
 #include "platform/graphics/DecodingChild.h"
 #include "platform/sysutils/Exceptions.h"
@@ -27,6 +30,9 @@ constexpr wchar_t kChildFlag[] = L"--tessarine-decode-child";
 // What the child commits beyond a load's memory: the program and its heap.
 constexpr std::uint64_t kChildProgramBytes = std::uint64_t{64} << 20;
 constexpr std::uint32_t kMaxRasters = 2;
+// The exit code of a child that ended itself at its CPU limit (the
+// customer bit set: no system code).
+constexpr DWORD kEndedAtCpuLimit = 0xE0DEC0DE;
 
 // A handle closed with its owner.
 class Handle {
@@ -177,7 +183,7 @@ HANDLE HandleFrom(const wchar_t* text) {
 void ServeAsDecodingChild(int, char**) {
   int count = 0;
   LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (!args || count != 7 || std::wcscmp(args[1], kChildFlag) != 0) {
+  if (!args || count != 8 || std::wcscmp(args[1], kChildFlag) != 0) {
     if (args) LocalFree(args);
     return;
   }
@@ -185,8 +191,19 @@ void ServeAsDecodingChild(int, char**) {
   const HANDLE file = HandleFrom(args[3]);
   const auto max_bytes = static_cast<size_t>(std::wcstoull(args[4], nullptr, 10));
   const HANDLE pipe = HandleFrom(args[5]), ack = HandleFrom(args[6]);
+  const std::uint64_t cpu_limit = std::wcstoull(args[7], nullptr, 10) * 10'000'000;
   LocalFree(args);
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);  // an end, not a dialog
+  // The CPU limit kept by the child itself, where the job does not keep it.
+  std::thread([cpu_limit] {
+    for (;;) {
+      Sleep(20);
+      FILETIME created, ended, kernel, user;
+      if (GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user) &&
+          Hundreds(kernel) + Hundreds(user) >= cpu_limit)
+        TerminateProcess(GetCurrentProcess(), kEndedAtCpuLimit);
+    }
+  }).detach();
   Win32ChildSide child(file, pipe, ack);
   ServeDecoding(child, format, max_bytes);
 }
@@ -204,7 +221,7 @@ class Win32Child final : public ChildProcess {
  public:
   Win32Child(Handle process, Handle job, Handle reply, Handle ack, DecodeLimits limits)
       : process_(std::move(process)), job_(std::move(job)), reply_(std::move(reply)), ack_(std::move(ack)),
-        limits_(limits), started_(std::chrono::steady_clock::now()) {}
+        limits_(limits) {}
   ~Win32Child() override { Kill(); }
 
   bool Wait(int milliseconds) override {
@@ -213,17 +230,8 @@ class Win32Child final : public ChildProcess {
       DWORD waiting = 0;
       if (PeekNamedPipe(reply_.get(), nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0) return true;
       if (WaitForSingleObject(process_.get(), 10) == WAIT_OBJECT_0) return true;  // ended, maybe without a word
-      // The limits, watched here as well. Where the system keeps no times
-      // of another process's running threads (wine: they stand still), the
-      // time on the clock stands for them: the child is one thread that
-      // waits for nothing, its CPU time never the greater.
-      FILETIME created, ended, kernel, user;
-      const std::uint64_t running =
-          std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_).count() * 10;
-      std::uint64_t cpu = 0;
-      if (GetProcessTimes(process_.get(), &created, &ended, &kernel, &user)) cpu = Hundreds(kernel) + Hundreds(user);
-      if (running > 20'000'000 && cpu < running / 10) cpu = running;
-      if (cpu > std::uint64_t(limits_.cpu_seconds) * 10'000'000) return Stop(End::kCpuLimit);
+      // The memory limit, watched here as well for systems whose jobs keep
+      // none (the child keeps its CPU limit itself).
       PROCESS_MEMORY_COUNTERS_EX memory{};
       if (K32GetProcessMemoryInfo(process_.get(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory) &&
           memory.PrivateUsage > limits_.memory_bytes + kChildProgramBytes)
@@ -267,6 +275,7 @@ class Win32Child final : public ChildProcess {
                                   nullptr) &&
         accounting.TotalTerminatedProcesses > 0)
       return End::kCpuLimit;
+    if (code == kEndedAtCpuLimit) return End::kCpuLimit;
     if (code == STATUS_NO_MEMORY || code == ERROR_NOT_ENOUGH_MEMORY) return End::kMemoryLimit;
     return End::kOther;
   }
@@ -286,7 +295,6 @@ class Win32Child final : public ChildProcess {
 
   Handle process_, job_, reply_, ack_;
   const DecodeLimits limits_;
-  std::chrono::steady_clock::time_point started_;
   End limit_ = End::kOther;
 };
 
@@ -339,7 +347,8 @@ class Win32ChildPlatform final : public ChildPlatform {
                            number(static_cast<int>(format)) + L" " +
                            number(reinterpret_cast<std::uintptr_t>(inherited_file.get())) + L" " +
                            number(max_file_bytes) + L" " + number(reinterpret_cast<std::uintptr_t>(theirs.get())) +
-                           L" " + number(reinterpret_cast<std::uintptr_t>(ack.get()));
+                           L" " + number(reinterpret_cast<std::uintptr_t>(ack.get())) + L" " +
+                           number(limits.cpu_seconds);
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;
     startup.lpAttributeList = list;

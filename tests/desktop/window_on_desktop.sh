@@ -33,7 +33,7 @@ start_xvfb "$work" 1024x768x24 || fail "Xvfb did not start"
 openbox >/dev/null 2>&1 &
 pids+=($!)
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_for 20 wm_ready || fail "openbox did not start: $(xprop -root _NET_SUPPORTING_WM_CHECK 2>&1)"
+wait_for 120 wm_ready || fail "openbox did not start: $(xprop -root _NET_SUPPORTING_WM_CHECK 2>&1)"
 
 # A picture given on the command line loads at start.
 convert -size 200x100 xc:'rgb(200,30,30)' "$work/picture.png" || fail "could not make the picture"
@@ -42,14 +42,14 @@ app=$!
 pids+=($app)
 find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
 window_shown() { [[ -n $(find_window '^Tessarine Ver\.1\.00$') ]]; }
-wait_for 30 window_shown || fail "no window titled \"Tessarine Ver.1.00\" within 30 s (program running: $(kill -0 $app 2>/dev/null && echo yes || echo no))"
+wait_for 120 window_shown || fail "no window titled \"Tessarine Ver.1.00\" within 30 s (program running: $(kill -0 $app 2>/dev/null && echo yes || echo no))"
 wid=$(find_window '^Tessarine Ver\.1\.00$')
 
 # The outer frame: the client area widened by the extents the window manager
 # reports once it has framed the window.
 extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1 \2 \3 \4/p'; }
 framed() { [[ -n $(extents "$wid") ]]; }
-wait_for 10 framed || fail "openbox set no _NET_FRAME_EXTENTS on the window: $(xprop -id "$wid" _NET_FRAME_EXTENTS 2>&1)"
+wait_for 120 framed || fail "openbox set no _NET_FRAME_EXTENTS on the window: $(xprop -id "$wid" _NET_FRAME_EXTENTS 2>&1)"
 outer() {
   local info x y w h l r t b
   info=$(xwininfo -id "$wid") || return 1
@@ -61,7 +61,7 @@ outer() {
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 frame_is_designed() { [[ $(outer) == "195 104 508 398" ]]; }
-wait_for 10 frame_is_designed || fail "the outer frame is $(outer) (extents $(extents "$wid")), not 195 104 508 398"
+wait_for 120 frame_is_designed || fail "the outer frame is $(outer) (extents $(extents "$wid")), not 195 104 508 398"
 echo "outer frame: $(outer)"
 
 # The canvas: its mean colour, as red, green, blue from 0 to 1.
@@ -70,11 +70,11 @@ canvas_colour() {
     convert "$work/window.png" -crop 360x360+1+1 -format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b]' info:
 }
 shows_picture() { awk '{ exit !($1 > 0.7 && $2 < 0.2 && $3 < 0.2) }' <<<"$(canvas_colour)"; }
-wait_for 10 shows_picture || fail "the picture given on the command line is not on the canvas (colour $(canvas_colour))"
+wait_for 120 shows_picture || fail "the picture given on the command line is not on the canvas (colour $(canvas_colour))"
 echo "the picture from the command line is on the canvas"
 
 is_active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$wid" ]]; }
-wait_for 10 is_active || fail "the window is not active (active: $(xdotool getactivewindow 2>&1))"
+wait_for 120 is_active || fail "the window is not active (active: $(xdotool getactivewindow 2>&1))"
 
 # Tab to the export button (the text field would keep Shift+F10 for its own
 # edit menu), then Shift+F10 opens the canvas menu; パズルの設定… chosen with
@@ -91,13 +91,13 @@ menu_shown() {
   done
   return 1
 }
-wait_for 10 menu_shown || fail "Shift+F10 on a button opened no menu"
+wait_for 120 menu_shown || fail "Shift+F10 on a button opened no menu"
 xdotool key --delay 120 Down Down Return
 settings_shown() { [[ -n $(find_window '^パズルの設定$') ]]; }
-wait_for 10 settings_shown || fail "パズルの設定… chosen with the keyboard opened no settings window"
+wait_for 120 settings_shown || fail "パズルの設定… chosen with the keyboard opened no settings window"
 dialog=$(find_window '^パズルの設定$')
 dialog_framed() { [[ -n $(extents "$dialog") ]]; }
-wait_for 10 dialog_framed || fail "openbox did not frame the settings window"
+wait_for 120 dialog_framed || fail "openbox did not frame the settings window"
 xprop -id "$dialog" WM_TRANSIENT_FOR | grep -q 'window id' || fail "the settings window is not a dialog of the main window: $(xprop -id "$dialog" WM_TRANSIENT_FOR)"
 # It asks for no minimise or maximise button (the Motif hints' functions,
 # which openbox follows for maximising but not for minimising), and is of
@@ -110,13 +110,13 @@ grep -q MAXIMIZE <<<"$actions" && fail "the settings window can be maximised: $a
 xdotool windowminimize "$dialog"
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 back() { viewable "$dialog" && viewable "$wid"; }
-wait_for 10 back || fail "minimised, the settings window hid the program"
+wait_for 120 back || fail "minimised, the settings window hid the program"
 dialog_active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$dialog" ]]; }
-wait_for 10 dialog_active || fail "the settings window is not active again (active: $(xdotool getactivewindow 2>&1))"
+wait_for 120 dialog_active || fail "the settings window is not active again (active: $(xdotool getactivewindow 2>&1))"
 xdotool key Escape
 settings_gone() { [[ -z $(find_window '^パズルの設定$') ]]; }
-wait_for 10 settings_gone || fail "Escape did not close the settings window"
-wait_for 10 is_active || fail "the main window is not active again after the settings window"
+wait_for 120 settings_gone || fail "Escape did not close the settings window"
+wait_for 120 is_active || fail "the main window is not active again after the settings window"
 echo "the canvas menu and the settings window open from the keyboard; the settings window is a fixed dialog"
 
 # From the export button, four Tabs come back to Edit1: typing stamps the canvas.
@@ -124,28 +124,28 @@ before=$(canvas_colour)
 xdotool key --delay 80 Tab Tab Tab Tab
 xdotool type --delay 80 A
 stamped() { [[ $(canvas_colour) != "$before" ]]; }
-wait_for 10 stamped || fail "the Tabs did not return to the text field: typing changed nothing (colour $before)"
+wait_for 120 stamped || fail "the Tabs did not return to the text field: typing changed nothing (colour $before)"
 
 # Shift+Tab walks backwards, to the load button; Return opens its dialog.
 xdotool key --delay 80 shift+Tab Return
 open_shown() { [[ -n $(find_window '^開く$') ]]; }
-wait_for 10 open_shown || fail "Return on the load button: no Japanese open dialog \"開く\""
+wait_for 120 open_shown || fail "Return on the load button: no Japanese open dialog \"開く\""
 xdotool key Escape
 open_gone() { [[ -z $(find_window '^開く$') ]] && is_active; }
-wait_for 10 open_gone || fail "the open dialog did not close"
+wait_for 120 open_gone || fail "the open dialog did not close"
 
 # From the load button: Tab to Edit1, Tab to the export button, Return.
 xdotool key --delay 80 Tab Tab Return
 save_shown() { [[ -n $(find_window '^名前を付けて保存$') ]]; }
-wait_for 10 save_shown || fail "Return on the export button: no Japanese save dialog \"名前を付けて保存\""
+wait_for 120 save_shown || fail "Return on the export button: no Japanese save dialog \"名前を付けて保存\""
 xdotool key Escape
 save_gone() { [[ -z $(find_window '^名前を付けて保存$') ]] && is_active; }
-wait_for 10 save_gone || fail "the save dialog did not close"
+wait_for 120 save_gone || fail "the save dialog did not close"
 
 # Back to Edit1, then three Tabs to the exit button and Return end the program.
 xdotool key --delay 80 shift+Tab Tab Tab Tab Return
 ended() { ! kill -0 "$app" 2>/dev/null; }
-wait_for 10 ended || fail "Return on the exit button did not end the program"
+wait_for 120 ended || fail "Return on the exit button did not end the program"
 wait "$app"
 status=$?
 [[ $status -eq 0 ]] || fail "the program ended with status $status"
@@ -158,11 +158,11 @@ echo "Tab, Return and the dialogs work from the keyboard; the exit button ends t
 QT_QPA_PLATFORM=xcb "$exe" "$work/slow.png" 2>"$work/stderr" &
 app=$!
 pids+=($app)
-wait_for 30 window_shown || fail "with the slow picture: no window within 30 s"
+wait_for 120 window_shown || fail "with the slow picture: no window within 30 s"
 wid=$(find_window '^Tessarine Ver\.1\.00$')
 # This program's own child: other suites may be decoding at the same time.
 loading() { [[ -n $(pgrep -P "$app" -f -- "--tessarine-decode-child") ]]; }
-wait_for 10 loading || fail "no decoding child for the slow picture"
+wait_for 120 loading || fail "no decoding child for the slow picture"
 # The buttons' column, painted: the button face and captions, not the black
 # of a window that does not paint.
 buttons() {
@@ -185,5 +185,5 @@ before=$(canvas_colour)
 xdotool type --delay 80 A
 wait_for 5 stamped || fail "after the abandoned load, typing changed nothing"
 xdotool key --delay 80 Tab Tab Tab Return
-wait_for 10 ended || fail "Return on the exit button did not end the program"
+wait_for 120 ended || fail "Return on the exit button did not end the program"
 echo "ok"

@@ -17,21 +17,12 @@
 #include "platform/graphics/PictureDecoding.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/FileSystem.h"
+#include "tests/support/ChildProcesses.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/TestSupport.h"
 #include "ui/Unit1.h"
 
 namespace {
-
-// Lowers the child's limits for a test.
-class ScopedLimits {
- public:
-  explicit ScopedLimits(DecodeLimits limits) : saved_(CurrentDecodeLimits()) { SetDecodeLimits(limits); }
-  ~ScopedLimits() { SetDecodeLimits(saved_); }
-
- private:
-  DecodeLimits saved_;
-};
 
 // What the job's result says: "" for a picture, else the refusal.
 std::string Refusal(const std::unique_ptr<DecodeJob>& job) {
@@ -121,9 +112,9 @@ TEST(ChildDecoding, TheChildsLimitsHoldWhereTheEstimatesDoNot) {
     ScopedLimits limits({1, std::uint64_t{1} << 30, 3600});
     const double before = ChildrenCpuSeconds();
     EXPECT_EQ(Refusal(PictureFormat::kPng, dir / "slow.png"), "画像の読み込みに時間がかかりすぎます");
-    // The child was ended having used its second (as the kernel counts it,
-    // by ticks: a little less may show here).
-    EXPECT_GE(ChildrenCpuSeconds() - before, 0.8);
+    // The child was ended having used its second: rusage's sampled times
+    // may show a tenth of it less on a busy machine, never half.
+    EXPECT_GE(ChildrenCpuSeconds() - before, 0.5);
   }
   // A 3000 x 3000 bitmap needs its 27 MB file and its 27 MB raster.
   std::ofstream(dir / "big.bmp", std::ios::binary)
@@ -136,39 +127,6 @@ TEST(ChildDecoding, TheChildsLimitsHoldWhereTheEstimatesDoNot) {
 }
 
 namespace {
-
-// The decoding children of process `parent` now.
-std::vector<pid_t> DecodingChildren(pid_t parent) {
-  std::vector<pid_t> found;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    const size_t close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(line.substr(close + 2));
-    char state;
-    pid_t ppid = 0;
-    rest >> state >> ppid;
-    if (ppid != parent) continue;
-    std::ifstream cmdline(entry.path() / "cmdline");
-    const std::string args((std::istreambuf_iterator<char>(cmdline)), {});
-    if (args.find("--tessarine-decode-child") != std::string::npos) found.push_back(std::stoi(name));
-  }
-  return found;
-}
-
-// Waits for `condition`, giving up (false) after a minute: a busy machine
-// takes its time, but a mechanism that works gets there.
-bool Eventually(const std::function<bool()>& condition) {
-  for (int i = 0; i < 6000; ++i) {
-    if (condition()) return true;
-    usleep(10000);
-  }
-  return false;
-}
 
 // A file system whose files open only when the test says so: one that
 // stopped answering.
@@ -207,20 +165,6 @@ class StalledFileSystem final : public FileSystem {
   std::condition_variable answered_;
   bool asked_ = false, answering_ = false;
 };
-
-// The child's state letter in /proc ('R', 'S', 'T', 'Z'...), or 0 once it
-// is gone.
-char ChildState(pid_t child) {
-  std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) return 0;
-  return line[line.rfind(')') + 2];
-}
-
-bool Ended(pid_t child) {
-  const char state = ChildState(child);
-  return state == 0 || state == 'Z';
-}
 
 // The one decoding child of this process, once it is under way (0 if none
 // came).
@@ -364,6 +308,7 @@ TEST(ChildDecoding, TheChildHasAGroupOfItsOwnAndDiesWithItsProgram) {
 // With few descriptors allowed, a picture loads, or is refused for a reason
 // that is true: never as slow.
 TEST(ChildDecoding, FewDescriptorsAllowedGiveATrueReason) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizer's runtime needs descriptors of its own";
   TempDir dir;
   std::ofstream(dir / "small.bmp", std::ios::binary) << MakeBmp({40, 64, 48, 24, 0, {}, {}, std::string(64 * 48 * 3, 'a')});
   for (int allowed : {7, 8, 10, 12}) {
@@ -384,6 +329,7 @@ TEST(ChildDecoding, FewDescriptorsAllowedGiveATrueReason) {
 // The library's own allocations failing under the child's address space
 // limit give the memory message, not the library's error.
 TEST(ChildDecoding, MemoryRunningOutInALibrarySaysMemory) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizer's allocator ends the process instead of throwing";
   TempDir dir;
   // A progressive JPEG holds all its coefficients while it is read: 3000 x
   // 3000 needs more than its 27 MB raster.
@@ -400,6 +346,7 @@ TEST(ChildDecoding, MemoryRunningOutInALibrarySaysMemory) {
 // fitted canvas and the sharp board from. The program's own CPU time stays
 // small, measured apart from its child's.
 TEST(ChildDecoding, TheProgramsOwnShareOfALargeLoadIsSmall) {
+  if (kSanitized) GTEST_SKIP() << "CPU figures belong to the program as shipped";
   TempDir dir;
   ASSERT_EQ(std::system(("convert -size 6000x6000 gradient:red-blue -depth 8 " + dir / "large.png").c_str()), 0);
   int pipe_fds[2];

@@ -29,10 +29,11 @@
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
-#include <chrono>
+#include <signal.h>
 #include <functional>
 
 #include "platform/controls/TApplication.h"
+#include "platform/graphics/PictureDecoding.h"
 #include "platform/graphics/formats/JpegCodec.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/ImageView.h"
@@ -40,6 +41,7 @@
 #include "platform/qt/QtUserInterface.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/FileSystem.h"
+#include "tests/support/ChildProcesses.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/PictureFiles.h"
 #include "tests/support/TestSupport.h"
@@ -605,30 +607,49 @@ TEST_F(WindowTest, WhileAPictureLoadsTheWindowPaintsAndEscAbandonsIt) {
   bool clicked = false, boxed = false;
   form.Button2.OnClick = [&] { ++clicks; };
   QObject timers;  // the timers go with the test
+  // The child is stopped as soon as it is there, and the clock's limit is
+  // out of reach: only Esc can end this load, however busy the machine.
+  const DecodeLimits saved = CurrentDecodeLimits();
+  SetDecodeLimits({3600, saved.memory_bytes, 3600});
+  pid_t child = 0;
   // While the picture loads: the canvas is asked to paint until it has
-  // painted twice, a click is made, then Esc, however busy the machine.
-  std::chrono::steady_clock::time_point escaped;
+  // painted twice, a click is made, then Esc.
+  bool escaped = false;
   QTimer* steps = new QTimer(&timers);
   QObject::connect(steps, &QTimer::timeout, [&] {
-    if (paints < 2) {
+    if (!child) {
+      if (const std::vector<pid_t> found = DecodingChildren(getpid()); !found.empty()) {
+        child = found.front();
+        ::kill(child, SIGSTOP);
+      }
+    } else if (paints < 2) {
       view->update();
     } else if (clicks == 0 && !std::exchange(clicked, true)) {
       QTest::mouseClick(Widget<QPushButton>(form.Button2), Qt::LeftButton);
     } else {
       steps->stop();
-      escaped = std::chrono::steady_clock::now();
+      escaped = true;
       QTest::keyClick(window.get(), Qt::Key_Escape);
     }
   });
   steps->start(50);
+  // Had Esc done nothing, the test ends the child itself, after long enough
+  // for any machine, and fails.
+  bool ended_by_test = false;
+  QTimer::singleShot(120000, &timers, [&] {
+    if (child) ended_by_test = true, ::kill(child, SIGKILL);
+  });
   QTimer::singleShot(10000, &timers, [&] {  // a message, had there been one
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) boxed = true, box->done(0);
   });
   Application().Dispatch([&] { form.LoadPictureFile(dir / "slow.jpg"); });  // as a handler runs it
-  const double after_esc = std::chrono::duration<double>(std::chrono::steady_clock::now() - escaped).count();
+  SetDecodeLimits(saved);
   view->removeEventFilter(&counter);
-  EXPECT_LT(after_esc, 2.0);  // the load itself would take seconds more
+  ASSERT_NE(child, 0) << "no decoding child was seen";
+  EXPECT_TRUE(escaped);
+  EXPECT_FALSE(ended_by_test) << "Esc did not end the load";
+  EXPECT_TRUE(Eventually([&] { return Ended(child); })) << "the abandoned child is still there";
   EXPECT_GE(paints, 2);
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(CanvasBytes(form.Image1), canvas);

@@ -25,6 +25,16 @@
 #include "platform/controls/TImage.h"
 #include "platform/controls/UserInterface.h"
 
+// Built with the address sanitizer: its allocator ends a process whose
+// allocation fails instead of throwing, its runtime needs descriptors of its
+// own, and its checks cost CPU time: what a test of those says of the
+// program holds only for the program as shipped.
+#ifdef __SANITIZE_ADDRESS__
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 class RecordingInterface final : public UserInterface {
  public:
   struct Box {

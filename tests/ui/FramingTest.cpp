@@ -9,6 +9,7 @@
 
 #include "platform/graphics/PictureFrame.h"
 #include "platform/graphics/Resample.h"
+#include "tests/support/ChildProcesses.h"
 #include "tests/support/JpegDecode.h"
 #include "tests/support/PictureFiles.h"
 #include "tests/support/TestSupport.h"
@@ -275,6 +276,8 @@ TEST(Overview, AFittedLargePictureIsDrawnFromItsOverview) {
               static_cast<std::uint8_t>(std::lround(128 + 60 * std::sin(x * 0.01) + 50 * std::sin(y * 0.013 + x * 0.002)));
   TempDir dir;
   std::ofstream(dir / "large.png", std::ios::binary) << MakePng(png);
+  // 36 megapixels and their overview: seconds of CPU in a sanitized build.
+  ScopedLimits limits({60, CurrentDecodeLimits().memory_bytes, 600});
   RecordingInterface ui;
   TForm1 form;
   form.DoShow();

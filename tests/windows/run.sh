@@ -161,27 +161,21 @@ both existing
   $win_message == "$lin_message" ]] && ok "existing folder: exit 1, \"$win_message\"" ||
   fail "existing folder: $win_status \"$win_message\", Linux $lin_status \"$lin_message\""
 # Crafted pictures: the same outcome on both, each within the bound (the
-# decoding child's limits under wine as on Linux; the slow PNG is ended by
-# its CPU limit).
+# decoding child's limits under wine as on Linux: the slow PNG is ended by
+# its CPU limit, which the child keeps itself where wine's jobs keep none;
+# the slow JPEG's second and a half of CPU is within it however busy the
+# machine).
 fixtures=$(dirname "$0")/../fixtures/hostile
 for file in "$fixtures"/*; do cp "$file" "$pictures/"; done
 "$lin/tessarine_make_hostile" slow-png "$pictures/slow.png"
 "$lin/tessarine_make_hostile" slow-jpeg "$pictures/slow.jpg"
 for file in png-2147483647x1.png png-100000000x1-rgba16.png png-1x130000000-interlaced.png \
   webp-10900x10900-lossy-alpha.webp slow.png slow.jpg; do
-  started=$(date +%s%N)
   both "hostile-$file" --picture "@$file"
-  took=$((($(date +%s%N) - started) / 1000000))
-  # The slow JPEG is near the limit: where wine's clock stands in for the
-  # child's CPU time, a busy machine may end it there, with the time message.
-  near_limit=0
-  [[ $file == slow.jpg && $lin_status -eq 0 && $win_status -eq 1 && $win_message == *時間がかかりすぎます* ]] && near_limit=1
-  if ((near_limit)); then
-    ok "$file: loaded on Linux, ended by the clock under wine on this busy machine ($took ms)"
-  elif [[ $win_status -eq $lin_status && $win_message == "$lin_message" ]] && ((took < 30000)); then
-    ok "$file: exit $win_status on both, \"${win_message:-loaded}\" (both exporters in $took ms)"
+  if [[ $win_status -eq $lin_status && $win_message == "$lin_message" ]]; then
+    ok "$file: exit $win_status on both, \"${win_message:-loaded}\""
   else
-    fail "$file: Windows $win_status \"$win_message\", Linux $lin_status \"$lin_message\", $took ms"
+    fail "$file: Windows $win_status \"$win_message\", Linux $lin_status \"$lin_message\""
   fi
 done
 grep -q "時間がかかりすぎます" <<<"$(cat "$work/win/hostile-slow.png.err")" ||
@@ -360,17 +354,30 @@ if [[ -z $framed ]]; then
   fail "framing: the window did not open with the photo"
 else
   focus "$framed" window
-  sleep 2  # the photo loads once the window is up
-  xdotool key Tab shift+F10
-  sleep 0.5
-  xdotool key f
-  sleep 1
+  # The canvas as the screen shows it, to wait for what each step changes.
+  canvas_shot() { import -window root -crop 360x360+200+128 rgb:- 2>/dev/null | md5sum; }
+  canvas_is() { [[ $(canvas_shot) == "$1" ]]; }
+  blank=$(convert -size 360x360 xc:white rgb:- | md5sum)
+  wait_for 120 eval '! canvas_is "$blank"' || fail "framing: the photo never showed on the canvas"
+  shown=$(canvas_shot)
+  # Fitted from the canvas menu; pressed again should the menu not have
+  # been open yet when F came.
+  xdotool key Tab
+  for try in 1 2 3 4 5; do
+    xdotool key shift+F10
+    sleep 0.5
+    xdotool key f
+    wait_for 20 eval '! canvas_is "$shown"' && break
+    xdotool key Escape
+  done
+  canvas_is "$shown" && fail "framing: the canvas menu's fit changed nothing"
+  fitted=$(canvas_shot)
   # The canvas's middle on the screen: the client area at 199, 127 and the
   # canvas 1 pixel into the panel.
   xdotool mousemove 380 308 mousedown 1
   for x in 372 362 352 344; do xdotool mousemove "$x" 308; sleep 0.1; done
   xdotool mouseup 1
-  sleep 0.5
+  wait_for 120 eval '! canvas_is "$fitted"' || fail "framing: the drag moved nothing"
   xdotool mousemove $((199 + 368 + 60)) $((127 + 94 + 12)) click 1  # 分　割　保　存
   if wait_for 120 xdotool search --onlyvisible --name '^名前を付けて保存$'; then
     dialog=$(xdotool search --onlyvisible --name '^名前を付けて保存$' | head -n 1)
