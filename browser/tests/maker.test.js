@@ -331,21 +331,28 @@ test('on a slow first visit the core is fetched once, by the service worker, and
 
 // The maker on a phone, with the share sheet as a browser that offers it
 // for files has it: what is shared is kept on the page.
-// With `refusals`, the first so many presses are no longer counted by the
-// time the file is made (the browser refuses the share sheet).
-async function openPhoneMakerThatShares({ refusals = 0 } = {}) {
+// With `activation`, the share sheet opens only while a press is being
+// handled, as browsers count a user's gesture: a file made after the press
+// is refused.
+async function openPhoneMakerThatShares({ activation = false } = {}) {
   const context = await browser.newContext({ ...phone, locale: 'ja-JP', acceptDownloads: true });
   await context.addInitScript((s) => { globalThis.tessarineShuffleSeed = s; }, seed);
-  await context.addInitScript((refused) => {
+  await context.addInitScript((gesture) => {
     navigator.canShare = (data) => Array.isArray(data?.files) && data.files.every((f) => f.name.endsWith('.htm'));
     window.shareCalls = 0;
+    let pressed = false;
+    document.addEventListener('click', () => {
+      pressed = true;
+      setTimeout(() => { pressed = false; });
+    }, true);
     navigator.share = async (data) => {
-      if (++window.shareCalls <= refused) throw new DOMException('Must be handling a user gesture', 'NotAllowedError');
+      ++window.shareCalls;
+      if (gesture && !pressed) throw new DOMException('Must be handling a user gesture', 'NotAllowedError');
       const file = data.files[0];
       window.shared = { name: file.name, type: file.type, bytes: Array.from(new Uint8Array(await file.arrayBuffer())),
         given: Object.keys(data) };
     };
-  }, refusals);
+  }, activation);
   const page = await context.newPage();
   await page.goto(server.url('index.html'));
   await page.waitForFunction(() => !document.getElementById('export').disabled);
@@ -442,7 +449,7 @@ test('on a phone, a picture chosen: its part the puzzle uses is shown, the actio
 });
 
 test('a press the browser no longer counts once the file is made: the page says to press again, and that press sends the file made', async () => {
-  const { page, context } = await openPhoneMakerThatShares({ refusals: 1 });
+  const { page, context } = await openPhoneMakerThatShares({ activation: true });
   await page.fill('#name', 'again');
   await page.selectOption('#grid', '4');
   await page.fill('#text', '春');
@@ -568,7 +575,7 @@ test('a picture being read is given up for another one, or with やめる: its w
   await context.close();
 });
 
-test('without a deadline set, a picture is given the desktop's 20 s: not ended at 19 s, ended with the time message at 20 s', async () => {
+test('without a deadline set, a picture is given the desktop\'s 20 s: not ended at 19 s, ended with the time message at 20 s', async () => {
   const context = await browser.newContext({ ...desktop, locale: 'ja-JP' });
   const page = await context.newPage();
   await page.clock.install();
