@@ -70,6 +70,12 @@ TEST(FileSystem, FilesGoIntoTheFolderMadeLastEvenWhenItsPathChanges) {
   EXPECT_EQ(ReadBytes(dir / "elsewhere/quiz1.jpg"), "someone else's");
   EXPECT_FALSE(fs.RemoveDir(dir / "quiz"));
   EXPECT_TRUE(std::filesystem::exists(dir / "elsewhere"));
+  // Nor is an empty folder of someone else's at that path the one made,
+  // though the system would remove it.
+  std::filesystem::remove(dir / "quiz");
+  std::filesystem::create_directory(dir / "quiz");
+  EXPECT_FALSE(fs.RemoveDir(dir / "quiz"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "quiz"));
 }
 
 TEST(FileSystem, FailuresCarryThePlatformMessages) {

@@ -86,6 +86,19 @@ TEST_F(PictureLoadTest, A640x480BitmapIsStampedAtItsOwnPixelsAndExportedFromItsT
   EXPECT_EQ(at(100, 100), picture(100, 100));
   EXPECT_EQ(at(300, 100), 0xFF000000u | (((picture(300, 100) >> 1) & 0x7F7F7Fu) + 0x202020u));
   EXPECT_EQ(at(100, 300), 0xFF000000u | (((picture(100, 300) >> 1) & 0x7F7F7Fu) + 0x202020u));
+  // The frame on the lit square's edge, pixel for pixel: the cut's 360
+  // pixels end at view column 203 and row 270 (360 x 360 / 640 rounded up,
+  // 360 x 360 / 480); its last column and row dark, the ones before light.
+  const auto dimmed = [&](int x, int y) { return 0xFF000000u | (((picture(x, y) >> 1) & 0x7F7F7Fu) + 0x202020u); };
+  const struct {
+    int x, y;
+    std::uint32_t shown;
+  } edge[] = {
+      {200, 100, picture(200, 100)}, {201, 100, 0xFFFFFFFFu}, {202, 100, 0xFF000000u}, {203, 100, dimmed(203, 100)},
+      {100, 267, picture(100, 267)}, {100, 268, 0xFFFFFFFFu}, {100, 269, 0xFF000000u}, {100, 270, dimmed(100, 270)},
+      {202, 269, 0xFF000000u},       {203, 269, dimmed(203, 269)}, {202, 270, dimmed(202, 270)},
+  };
+  for (const auto& e : edge) EXPECT_EQ(at(e.x, e.y), e.shown) << e.x << "," << e.y;
   // Fitted, the whole picture is what the export cuts.
   form.MenuFit.Click();
   EXPECT_FALSE(form.Label2.Visible);
