@@ -22,13 +22,10 @@
 #include <string_view>
 #include <vector>
 
+#include "export/BoardSize.h"
 #include "export/PuzzleOptions.h"
 
-// The board the modern page's tiles are cut from is this many times the
-// canvas's 360 x 360: 1440 pixels, as wide as a phone 390 pixels wide at 3x
-// (about 1120) or a laptop at 2x (up to 1300) shows it.
-inline constexpr int kModernBoardScale = 4;
-// Their JPEG quality: sharp at that size, light enough for a phone.
+// The tiles' JPEG quality: sharp at that size, light enough for a phone.
 inline constexpr int kModernTileQuality = 85;
 
 // The page for the tiles whose pictures are at `addresses`, tile k's at

@@ -8,14 +8,13 @@
 // from the same square drawn at the board's size (its detail) at export.
 #include <cmath>
 
-#include "export/ModernPage.h"
+#include "export/BoardSize.h"
 #include "platform/graphics/DrawLarger.h"
 #include "ui/Unit1.h"
 
 namespace {
 
-constexpr int kSquare = 360;  // the canvas's square, which the export cuts
-constexpr int kSharp = kSquare * kModernBoardScale;
+constexpr int kSharp = kModernBoardSide;
 // One notch of the wheel or one press of + or - makes the square this much
 // smaller or larger; one arrow key moves the picture this part of it.
 constexpr double kZoomStep = 0.9;
@@ -39,7 +38,7 @@ void TForm1::MenuFitClick() {
   else
     source = Image1.Picture.TakeBitmap();
   Framing = std::make_unique<PictureFrame>(std::move(source), kSharp);
-  Image1.Picture.SetBitmap(Framing->Render(kSquare));  // a new surface: nothing drawn on it yet
+  Image1.Picture.SetBitmap(Framing->Render(kCanvasSide));  // a new surface: nothing drawn on it yet
   PictureReplaced();
 }
 
@@ -53,7 +52,7 @@ bool TForm1::CropPicture(const SquareFrame& square) {
 }
 
 void TForm1::ShowFrame(bool quick) {
-  std::unique_ptr<TBitmap> shown = quick ? Framing->Preview(kSquare) : Framing->Render(kSquare);
+  std::unique_ptr<TBitmap> shown = quick ? Framing->Preview(kCanvasSide) : Framing->Render(kCanvasSide);
   if (TBitmap* before = Image1.Picture.Bitmap()) {
     // What was drawn over the square (the stamp) is drawn again over the
     // new one, and the surface goes on as it was.
@@ -78,7 +77,7 @@ void TForm1::Image1MouseMove(TPoint at) {
   if (!Framing || !drag_) return;
   // The picture follows the pointer: the square moves the other way.
   const auto& [from, square] = *drag_;
-  const double scale = static_cast<double>(square.size) / kSquare;
+  const double scale = static_cast<double>(square.size) / kCanvasSide;
   Framing->Set({square.left - static_cast<int>(std::lround((at.x - from.x) * scale)),
                 square.top - static_cast<int>(std::lround((at.y - from.y) * scale)), square.size});
   ShowFrame(true);
@@ -93,7 +92,7 @@ void TForm1::Image1MouseUp() {
 void TForm1::ZoomFrame(double factor, TPoint around, bool quick) {
   if (!Framing) return;
   const SquareFrame& s = Framing->Square();
-  const double scale = static_cast<double>(s.size) / kSquare;
+  const double scale = static_cast<double>(s.size) / kCanvasSide;
   Framing->ZoomBy(factor, s.left + around.x * scale, s.top + around.y * scale);
   ShowFrame(quick);
 }

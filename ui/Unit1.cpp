@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include "export/BoardSize.h"
 #include "platform/controls/TApplication.h"
 #include "ui/Version.h"
 
@@ -14,8 +15,8 @@ TForm1::TForm1(int text_height) : TForm("Form1") {
   Panel1.TabOrder = 0;
   Image1.SetBounds(1, 1, 360, 360);
   Image1.Stretch = true;
-  Image1.Cut = Rect(0, 0, 360, 360);
-  Image1.RasterWidth = Image1.RasterHeight = 360;  // at any screen resolution
+  Image1.Cut = Rect(0, 0, kCanvasSide, kCanvasSide);
+  Image1.RasterWidth = Image1.RasterHeight = kCanvasSide;  // at any screen resolution
   Image2.SetBounds(164, 232, 90, 90);
   Image2.Visible = false;
   Memo1.SetBounds(160, 72, 185, 89);

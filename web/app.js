@@ -135,7 +135,8 @@ worker.onmessage = (event) => {
       actionsFollow();
       break;
     case 'view':
-      canvas.putImageData(new ImageData(new Uint8ClampedArray(m.pixels), 360, 360), 0, 0);
+      if (canvas.canvas.width !== m.side) canvas.canvas.width = canvas.canvas.height = m.side;  // the core's size
+      canvas.putImageData(new ImageData(new Uint8ClampedArray(m.pixels), m.side, m.side), 0, 0);
       $('fit').disabled = !m.hasPicture;
       framed = m.frame !== '';
       $('canvas').dataset.frame = m.frame;
@@ -216,7 +217,7 @@ function sendStep(request) {
 }
 const at = (event) => {
   const r = surface.getBoundingClientRect();
-  return { x: Math.round((event.clientX - r.left) * 360 / r.width), y: Math.round((event.clientY - r.top) * 360 / r.height) };
+  return { x: Math.round((event.clientX - r.left) * surface.width / r.width), y: Math.round((event.clientY - r.top) * surface.height / r.height) };
 };
 const fingers = new Map();
 let pinch = null;  // the fingers' distance and middle when it last zoomed

@@ -46,10 +46,11 @@ function withBytes(m, bytes, fn) {
 const utf8 = (text) => new TextEncoder().encode(text);
 
 function sendView() {
-  const at = core._tess_view();
-  const view = core.HEAPU8.slice(at, at + 360 * 360 * 4);
+  const at = core._tess_view(), side = core._tess_canvas_side();
+  const view = core.HEAPU8.slice(at, at + side * side * 4);
   postMessage({
     type: 'view',
+    side,
     pixels: view.buffer,
     hasPicture: core._tess_has_picture() === 1,
     largerThanCut: core._tess_picture_larger_than_cut() === 1,

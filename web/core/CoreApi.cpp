@@ -99,6 +99,8 @@ EMSCRIPTEN_KEEPALIVE const char* tess_download() { return session->Download().da
 EMSCRIPTEN_KEEPALIVE size_t tess_download_size() { return session->Download().size(); }
 EMSCRIPTEN_KEEPALIVE const char* tess_download_name() { return Out(session->DownloadName()); }
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* tess_view() { return session->View(); }
+// The canvas's side in pixels: the view's, and the square every export cuts.
+EMSCRIPTEN_KEEPALIVE int tess_canvas_side() { return kCanvasSide; }
 EMSCRIPTEN_KEEPALIVE int tess_has_picture() { return session->HasPicture() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int tess_blank() { return session->Blank() ? 1 : 0; }
 // Framing: see WebSession. The square as "left,top,size", or "" unframed.

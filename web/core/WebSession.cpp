@@ -186,7 +186,7 @@ bool WebSession::PictureLargerThanCut() const { return form_->Label2.Visible; }
 
 const std::uint8_t* WebSession::View() {
   ImageShown shown;
-  if (!shown.Make(form_->Image1, 360, 360)) {  // the panel's face shows through
+  if (!shown.Make(form_->Image1, kCanvasSide, kCanvasSide)) {  // the panel's face shows through
     for (size_t i = 0; i < sizeof view_; i += 4) view_[i] = view_[i + 1] = view_[i + 2] = 240, view_[i + 3] = 255;
     return view_;
   }

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "export/BoardSize.h"
 #include "export/PuzzleOptions.h"
 #include "platform/graphics/PictureFrame.h"
 #include "platform/graphics/TBitmap.h"
@@ -104,7 +105,7 @@ class WebSession {
   int pending_factor_ = 1;
   std::string download_, download_name_;
   std::vector<std::pair<std::string, std::string>> played_;
-  std::uint8_t view_[360 * 360 * 4];
+  std::uint8_t view_[kCanvasSide * kCanvasSide * 4];
 };
 
 // Decodes a picture file named `name` as the load button does: the raster

@@ -1,0 +1,85 @@
+#include "export/PuzzleExport.h"
+
+#include <memory>
+#include <vector>
+
+#include "export/BoardShuffle.h"
+#include "export/ModernPage.h"
+#include "export/PageName.h"
+#include "platform/graphics/DrawLarger.h"
+#include "platform/graphics/formats/JpegEncoder.h"
+#include "platform/graphics/TJPEGImage.h"
+
+namespace {
+
+void SaveTile(TImage& scratch, TBitmap& bitmap, TJPEGImage& jpeg, const std::string& path) {
+  scratch.Canvas();  // the scratch raster exists from here on
+  bitmap.Assign(*scratch.Picture.Bitmap());
+  jpeg.Assign(bitmap);
+  jpeg.SaveToFile(path);
+}
+
+// The modern puzzle's tiles, as JPEG streams in reading order.
+std::vector<std::string> ModernTiles(TImage& canvas, int grid) {
+  canvas.Canvas();  // the canvas's raster exists from here on
+  std::unique_ptr<TBitmap> board = DrawLarger(*canvas.Picture.Bitmap(), kCanvasSide, kCanvasSide, kModernBoardScale);
+  const int size = kModernBoardSide / grid;
+  TBitmap tile(size, size);
+  std::vector<std::string> tiles;
+  for (int n = 1; n <= grid * grid; ++n) {
+    tile.Canvas().CopyRect(Rect(0, 0, size, size), board->Canvas(), TileRect(n, grid, kModernBoardSide));
+    tiles.push_back(EncodeJpeg(tile, {kModernTileQuality, true}));
+  }
+  return tiles;
+}
+
+}  // namespace
+
+TRect TileRect(int n, int grid, int board) {
+  const int size = board / grid, column = (n - 1) % grid, row = (n - 1) / grid;
+  return Rect(size * column, size * row, size * column + size, size * row + size);
+}
+
+void WriteClassicTiles(TImage& canvas, TImage& scratch, const std::string& prefix) {
+  constexpr int kTile = kCanvasSide / 4;
+  scratch.Width = kTile;
+  scratch.Height = kTile;
+  const TRect dest = Rect(0, 0, kTile, kTile);
+  auto jpeg = std::make_unique<TJPEGImage>();
+  auto bitmap = std::make_unique<TBitmap>();
+  for (int n = 1; n <= 16; ++n) {
+    scratch.Canvas().CopyRect(dest, canvas.Canvas(), TileRect(n, 4));
+    SaveTile(scratch, *bitmap, *jpeg, prefix + std::to_string(n) + ".jpg");
+  }
+  scratch.Canvas().Brush.Color = clYellow;
+  scratch.Canvas().FillRect(dest);
+  SaveTile(scratch, *bitmap, *jpeg, prefix + "0.jpg");
+}
+
+bool ExportsOneFile(const PuzzleOptions& options) { return options.page != PageKind::kClassic && options.single_file; }
+
+std::string SingleFilePath(const ExportNames& names) { return names.folder + ".htm"; }
+
+FileError PrepareExport(FileSystem& files, const ExportNames& names, const PuzzleOptions& options) {
+  // An empty base name ("/web/.htm", "web/") names no folder of its own.
+  if (names.base.empty()) return FileError::kBadName;
+  if (ExportsOneFile(options)) return files.Exists(SingleFilePath(names)) ? FileError::kExists : FileError::kNone;
+  return files.CreateDir(names.folder);
+}
+
+void WriteModernPuzzle(FileSystem& files, TImage& canvas, const PictureFrame* framing, const ExportNames& names,
+                       const PuzzleOptions& options, std::uint64_t seed) {
+  const int grid = options.grid;
+  if (framing) canvas.Picture.Bitmap()->SetDetail(framing->Render(kModernBoardSide));
+  const std::vector<std::string> tiles = ModernTiles(canvas, grid);
+  std::vector<std::string> addresses;
+  const bool one_file = ExportsOneFile(options);
+  if (one_file) {
+    for (const std::string& tile : tiles) addresses.push_back(JpegDataAddress(tile));
+  } else {
+    for (int n = 1; n <= grid * grid; ++n) files.WriteNewFile(names.prefix + std::to_string(n) + ".jpg", tiles[n - 1]);
+    addresses = TileAddresses(BaseNameForUrl(names.base), grid * grid);
+  }
+  files.WriteNewFile(one_file ? SingleFilePath(names) : names.prefix + ".htm",
+                     ModernPage(addresses, options, ShuffledBoard(grid, seed)));
+}
