@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/Measure.h"
-#include "platform/graphics/formats/JpegCodec.h"
+#include "platform/graphics/formats/JpegEncoder.h"
 #include "platform/graphics/formats/PictureFormats.h"
 #include "platform/graphics/TPicture.h"
 #include "platform/sysutils/FileSystem.h"

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <string>
 
-#include "platform/graphics/formats/JpegCodec.h"
 #include "tests/support/PictureFiles.h"
 
 namespace {

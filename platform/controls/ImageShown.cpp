@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/controls/TImage.h"
-#include "platform/graphics/DrawingLog.h"
+#include "platform/graphics/WalkLine.h"
 
 namespace {
 

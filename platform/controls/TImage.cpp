@@ -11,7 +11,6 @@ TImage::TImage(std::string name, TControl* parent) : TControl(std::move(name), p
 }
 
 TCanvas& TImage::Canvas() {
-  if (Picture.Jpeg()) throw EInvalidOperation::NoBitmapToChange();
   if (Picture.Empty())
     Picture.SetBitmap(std::make_unique<TBitmap>(RasterWidth ? RasterWidth : Width, RasterHeight ? RasterHeight : Height,
                                                 clWhite));

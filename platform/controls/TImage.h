@@ -31,7 +31,8 @@ class TImage : public TControl {
   };
   std::vector<Line> Lines;
 
-  // The drawing surface; EInvalidOperation while the picture is a JPEG one.
+  // The drawing surface: the picture's, made white at the control's raster
+  // size when there is none.
   TCanvas& Canvas();
 
   // The pointer and the keys over the picture, at the picture's pixels

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/graphics/TCanvas.h"
+#include "platform/graphics/WalkLine.h"
 
 namespace {
 

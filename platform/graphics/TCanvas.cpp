@@ -7,6 +7,7 @@
 #include "platform/graphics/FontEngine.h"
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/TBitmap.h"
+#include "platform/graphics/WalkLine.h"
 
 int TFont::PixelHeight() const {
   if (Height < 0) return -Height;

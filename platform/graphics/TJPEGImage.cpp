@@ -1,6 +1,6 @@
 #include "platform/graphics/TJPEGImage.h"
 
-#include "platform/graphics/formats/JpegCodec.h"
+#include "platform/graphics/formats/JpegEncoder.h"
 #include "platform/sysutils/FileSystem.h"
 
 TJPEGImage::TJPEGImage() = default;

@@ -20,14 +20,12 @@ void TPicture::LoadFromFile(const std::string& path, const std::function<void()>
   if (!WaitForDecoding(*job)) throw EAbort();
   SetBitmap(job->Result([&] {
     bitmap_.reset();  // the old picture goes before the new one takes its memory
-    jpeg_.reset();
     Changed();
     if (before_replacing) before_replacing();
   }));
 }
 
 void TPicture::SetBitmap(std::unique_ptr<TBitmap> bitmap) {
-  jpeg_.reset();
   bitmap_ = std::move(bitmap);
   if (bitmap_) bitmap_->Canvas().OnChange = [this] { Changed(); };
   Changed();
@@ -40,14 +38,7 @@ std::unique_ptr<TBitmap> TPicture::TakeBitmap() {
   return bitmap;
 }
 
-void TPicture::SetJpeg(std::unique_ptr<TJPEGImage> jpeg) {
-  bitmap_.reset();
-  jpeg_ = std::move(jpeg);
-  Changed();
-}
-
 void TPicture::Clear() {
   bitmap_.reset();
-  jpeg_.reset();
   Changed();
 }

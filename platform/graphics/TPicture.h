@@ -1,12 +1,10 @@
 #pragma once
-// What an image control holds: nothing, an editable bitmap, or a JPEG
-// picture (shown, but without a drawing surface).
+// What an image control holds: nothing, or an editable bitmap.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/graphics/TBitmap.h"
-#include "platform/graphics/TJPEGImage.h"
 
 // No picture file the program can hold is larger: 150 million pixels of an
 // uncompressed 32-bit bitmap and its headers.
@@ -19,10 +17,9 @@ class TPicture {
   TPicture(const TPicture&) = delete;
   TPicture& operator=(const TPicture&) = delete;
 
-  bool Empty() const { return !bitmap_ && !jpeg_; }
+  bool Empty() const { return !bitmap_; }
   TBitmap* Bitmap() { return bitmap_.get(); }
   const TBitmap* Bitmap() const { return bitmap_.get(); }
-  TJPEGImage* Jpeg() { return jpeg_.get(); }
 
   // Reads a picture file, its kind chosen by the extension without regard to
   // case (PictureFormats.h), into a bitmap at the file's own size, decoded
@@ -37,7 +34,6 @@ class TPicture {
   void SetBitmap(std::unique_ptr<TBitmap> bitmap);
   // Hands the bitmap over; the picture is empty afterwards.
   std::unique_ptr<TBitmap> TakeBitmap();
-  void SetJpeg(std::unique_ptr<TJPEGImage> jpeg);
   void Clear();
 
   // Called when the picture is replaced or its pixels change.
@@ -47,5 +43,4 @@ class TPicture {
   void Changed();
 
   std::unique_ptr<TBitmap> bitmap_;
-  std::unique_ptr<TJPEGImage> jpeg_;
 };

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <stdexcept>
 #include <functional>
 
 #include "platform/controls/CallbackPeer.h"
@@ -281,7 +282,9 @@ QWidget* FormWindow::CreateWidget(TControl& control, QWidget* parent) {
   } else if ((widget = CreateChoiceWidget(control, parent, *peer))) {
     kind = "TChoice";
   } else {
-    widget = new QWidget(parent);
+    // A control this toolkit cannot show is a fault in the program, never
+    // to be papered over with an empty place.
+    throw std::logic_error("no Qt widget for control " + control.Name + " of an unknown kind");
   }
   widget->setObjectName(QString::fromStdString(control.Name));
   widget->setProperty("controlClass", kind);

@@ -22,10 +22,6 @@ EInvalidGraphic EInvalidGraphic::InvalidBitmap() { return EInvalidGraphic(Ansi("
 
 EJPEG::EJPEG(int code) : EInvalidGraphic(Ansi("JPEG エラー #") + std::to_string(code)), code_(code) {}
 
-EInvalidOperation EInvalidOperation::NoBitmapToChange() {
-  return EInvalidOperation(Ansi("ビットマップを持っている時のみイメージの変更が可能です"));
-}
-
 EFCreateError::EFCreateError(const std::string& path, FileError cause)
     : EStreamError(WithPath("ファイル ", path, " を作成できません") + Because(cause)), cause_(cause) {}
 

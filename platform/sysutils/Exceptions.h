@@ -42,13 +42,6 @@ class EJPEG : public EInvalidGraphic {
   int code_;
 };
 
-// "ビットマップを持っている時のみイメージの変更が可能です" and its like.
-class EInvalidOperation : public Exception {
- public:
-  using Exception::Exception;
-  static EInvalidOperation NoBitmapToChange();
-};
-
 class EOutOfResources : public Exception {
  public:
   using Exception::Exception;

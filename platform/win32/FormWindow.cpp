@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <stdexcept>
 #include <memory>
 #include <string>
 
@@ -233,8 +234,12 @@ HWND FormWindow::CreateControl(TControl& control, HWND parent, int id) {
       SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(combo->ItemIndex()), 0);
       EnableWindow(hwnd, combo->Enabled);
     };
+  } else if (dynamic_cast<TMemo*>(&control)) {
+    hwnd = create(L"EDIT", "", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, WS_EX_CLIENTEDGE);
   } else {
-    hwnd = create(L"STATIC", "", 0);
+    // A control this toolkit cannot show is a fault in the program, never
+    // to be papered over with an empty place.
+    throw std::logic_error("no window for control " + control.Name + " of an unknown kind");
   }
   SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   if (!peer->on_state_changed)

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <jerror.h>
 
-#include "platform/graphics/formats/JpegCodec.h"
+#include "platform/graphics/formats/JpegDecoder.h"
 #include "platform/sysutils/Exceptions.h"
 #include "tests/support/HostileFiles.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/graphics/formats/JpegCodec.h"
+#include "platform/graphics/formats/JpegEncoder.h"
 #include "platform/graphics/TBitmap.h"
 #include "tests/support/JpegDecode.h"
 #include "tests/support/JpegStream.h"

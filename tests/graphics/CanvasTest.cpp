@@ -127,14 +127,6 @@ TEST(Image, DrawingSurfaceCreatesAWhiteRasterOfTheControlsSize) {
   EXPECT_EQ(c.Brush.Color, clWhite);
   EXPECT_EQ(c.Pen.Color, clBlack);
   EXPECT_EQ(c.Pen.Width, 1);
-
-  image.Picture.SetJpeg(std::make_unique<TJPEGImage>());
-  try {
-    image.Canvas();
-    FAIL();
-  } catch (const EInvalidOperation& e) {
-    EXPECT_EQ(AnsiToUtf8(e.Message()), "ビットマップを持っている時のみイメージの変更が可能です");
-  }
 }
 
 TEST(Bitmap, AbsurdSizesAreRefusedBeforeAllocation) {

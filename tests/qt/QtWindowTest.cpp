@@ -34,7 +34,7 @@
 
 #include "platform/controls/TApplication.h"
 #include "platform/graphics/PictureDecoding.h"
-#include "platform/graphics/formats/JpegCodec.h"
+#include "platform/graphics/formats/JpegEncoder.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/ImageView.h"
 #include "platform/qt/QtSettingsStore.h"

@@ -171,22 +171,7 @@ TEST_F(StampTest, ClearRemovesTheGridAndAnyPicture) {
   form.Button2.Click();
   EXPECT_TRUE(form.Image1.Lines.empty());
   Probe().ExpectInkOnlyIn({});
-
-  form.Image1.Picture.SetJpeg(std::make_unique<TJPEGImage>());
-  form.Button2.Click();
-  ASSERT_NE(form.Image1.Picture.Bitmap(), nullptr);
-  EXPECT_EQ(Canvas().Width(), 360);
-  Probe().ExpectInkOnlyIn({});
   EXPECT_TRUE(ui.boxes.empty());
-}
-
-TEST_F(StampTest, StampingAPictureWithoutDrawingSurfaceShowsTheErrorEachTime) {
-  form.Image1.Picture.SetJpeg(std::make_unique<TJPEGImage>());
-  Type("A");
-  Type("AB");
-  EXPECT_EQ(ui.Shown(), (std::vector<std::string>{"error: ビットマップを持っている時のみイメージの変更が可能です.",
-                                                  "error: ビットマップを持っている時のみイメージの変更が可能です."}));
-  EXPECT_EQ(form.Image1.Picture.Bitmap(), nullptr);
 }
 
 TEST_F(StampTest, EachTileShowsItsOwnPartOfTheStamp) {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/graphics/formats/BmpReader.h"
-#include "platform/graphics/formats/JpegCodec.h"
-#include "platform/graphics/formats/PngCodec.h"
-#include "platform/graphics/formats/WebPCodec.h"
+#include "platform/graphics/formats/JpegDecoder.h"
+#include "platform/graphics/formats/PngDecoder.h"
+#include "platform/graphics/formats/WebPDecoder.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/PathPieces.h"
 

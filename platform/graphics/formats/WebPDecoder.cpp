@@ -1,4 +1,4 @@
-#include "platform/graphics/formats/WebPCodec.h"
+#include "platform/graphics/formats/WebPDecoder.h"
 
 #include <webp/decode.h>
 

@@ -1,4 +1,4 @@
-#include "platform/graphics/formats/PngCodec.h"
+#include "platform/graphics/formats/PngDecoder.h"
 
 #include <png.h>
 

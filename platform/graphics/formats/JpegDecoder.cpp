@@ -1,4 +1,4 @@
-#include "platform/graphics/formats/JpegCodec.h"
+#include "platform/graphics/formats/JpegDecoder.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -10,6 +10,7 @@
 #include <jerror.h>
 
 #include "platform/graphics/formats/ExifOrientation.h"
+#include "platform/graphics/formats/JpegErrorManager.h"
 #include "platform/graphics/LoadLimits.h"
 #include "platform/graphics/formats/SidewaysBand.h"
 #include "platform/graphics/TBitmap.h"
@@ -17,76 +18,9 @@
 
 namespace {
 
-// The error manager jumps back out of the library; nothing with a destructor
-// lives between setjmp and the library calls.
-struct ErrorManager {
-  jpeg_error_mgr pub;
-  std::jmp_buf jump;
-};
-
-void ErrorExit(j_common_ptr cinfo) {
-  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-  std::longjmp(err->jump, 1);
-}
-
-void IgnoreMessage(j_common_ptr, int) {}
-void NoOutput(j_common_ptr) {}
-
-jpeg_error_mgr* InstallErrorManager(ErrorManager& err) {
-  jpeg_error_mgr* pub = jpeg_std_error(&err.pub);
-  err.pub.error_exit = ErrorExit;
-  err.pub.emit_message = IgnoreMessage;
-  err.pub.output_message = NoOutput;
-  return pub;
-}
-
-// Returns 0 or the library's error code; `out` and `size` hold the stream.
-int Compress(const TBitmap& bitmap, JpegOptions options, unsigned char** out, unsigned long* size) {
-  jpeg_compress_struct cinfo;
-  ErrorManager err;
-  cinfo.err = InstallErrorManager(err);
-  if (setjmp(err.jump)) {
-    int code = err.pub.msg_code;
-    jpeg_destroy_compress(&cinfo);
-    return code ? code : -1;
-  }
-  jpeg_create_compress(&cinfo);
-  jpeg_mem_dest(&cinfo, out, size);
-  cinfo.image_width = static_cast<JDIMENSION>(bitmap.Width());
-  cinfo.image_height = static_cast<JDIMENSION>(bitmap.Height());
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, options.quality, TRUE);
-  cinfo.optimize_coding = options.optimize_coding ? TRUE : FALSE;
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(bitmap.ScanLine(static_cast<int>(cinfo.next_scanline)));
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  return 0;
-}
-
-}  // namespace
-
-std::string EncodeJpeg(const TBitmap& bitmap, JpegOptions options) {
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  int code = Compress(bitmap, options, &buffer, &size);
-  std::string stream;
-  if (code == 0) stream.assign(reinterpret_cast<char*>(buffer), size);
-  std::free(buffer);
-  if (code != 0) throw EJPEG(code);
-  return stream;
-}
-
-namespace {
-
 struct Decoder {
   jpeg_decompress_struct cinfo;
-  ErrorManager err;
+  JpegErrorManager err;
   jpeg_progress_mgr progress;
   bool created = false;
   bool too_many_scans = false;
@@ -129,7 +63,7 @@ void WatchScans(j_common_ptr common) {
 }
 
 int ReadHeader(Decoder& d, std::string_view stream, bool smoothing) {
-  d.cinfo.err = InstallErrorManager(d.err);
+  d.cinfo.err = InstallJpegErrorManager(d.err);
   if (setjmp(d.err.jump)) return d.err.pub.msg_code ? d.err.pub.msg_code : -1;
   jpeg_create_decompress(&d.cinfo);
   d.created = true;

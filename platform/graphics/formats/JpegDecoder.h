@@ -1,24 +1,11 @@
 #pragma once
-// libjpeg behind two calls. Fatal library errors become EJPEG with the
-// library's code; warnings are ignored.
+// The JPEG decoder, libjpeg behind one call: fatal library errors become
+// EJPEG with the library's code; warnings are ignored.
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "platform/graphics/TBitmap.h"
-
-// How a picture is encoded: libjpeg's quality (with baseline tables forced)
-// and whether its Huffman tables are made for the picture (smaller files)
-// rather than the standard ones.
-struct JpegOptions {
-  int quality = 90;
-  bool optimize_coding = false;
-};
-
-// A baseline JFIF stream of the bitmap: libjpeg's defaults, then `options`,
-// all tables written, rows top down.
-std::string EncodeJpeg(const TBitmap& bitmap, JpegOptions options = {});
 
 // The most scans a file may have.
 inline constexpr int kMaxJpegScans = 100;
