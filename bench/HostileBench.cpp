@@ -20,12 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/Platform.h"
 #include "bench/Measure.h"
 #include "platform/controls/HeadlessInterface.h"
 #include "platform/controls/TApplication.h"
 #include "platform/graphics/PictureDecoding.h"
 #include "platform/sysutils/Exceptions.h"
 #include "tests/support/HostileFiles.h"
+#include "tests/support/HostileTable.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -182,66 +184,31 @@ Usage Export(const fs::path& picture, const fs::path& output, bool fit_modern) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ServeAsDecodingChild(argc, argv);
+  StartProgram(argc, argv);
   const fs::path work = fs::temp_directory_path() / ("tessarine-hostile-" + std::to_string(getpid()));
-  const fs::path fixtures = fs::path(TESSARINE_FIXTURES) / "hostile";
   fs::create_directories(work);
   mkfifo((work / "pipe.jpg").c_str(), 0600);
-  auto fixture = [&](const char* name) {
-    return [&fixtures, name] {
-      std::ifstream in(fixtures / name, std::ios::binary);
-      return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-  };
   // A 32-bit bitmap of 600 MB within the pixel limit, all but its header a
   // hole in the file: with its raster beyond the memory bound.
   Write(work / "sparse-600mb.bmp", SparseBmpHeader(12247, 12247, 32));
   if (truncate((work / "sparse-600mb.bmp").c_str(), static_cast<off_t>(BmpFileSize(12247, 12247, 32))) != 0) return 2;
-  const std::vector<Case> cases = {
+  // The crafted files the test reads too, then files only a load shows:
+  // a FIFO, the sparse bitmap and ordinary large pictures.
+  std::vector<Case> cases;
+  for (const HostileFile& h : HostileFiles()) cases.push_back({h.name, h.file, h.bytes, h.outcome == HostileFile::kLoads});
+  const std::vector<Case> own = {
       {"FIFO", "pipe.jpg", nullptr, false},
-      {"JPEG: 6000 scans of 12247 x 12247", "scans.jpg", [] { return ScanBomb(12247, 12247, 6000); }, false},
-      {"JPEG: 100 empty scans of 12247 x 12247", "scans-at-limit.jpg", [] { return ScanBomb(12247, 12247, 100); },
-       false},
-      {"JPEG: DC + 99 AC refinements, 12247^2", "refine-99.jpg", [] { return RefinementScans(12247, 12247, 99); },
-       false},
-      {"JPEG: DC + 299 AC refinements, 12247^2", "refine-299.jpg",
-       [] { return RefinementScans(12247, 12247, 299); }, false},
-      {"JPEG, arithmetic: full AC band 36 times, 3000^2", "arithmetic-36.jpg",
-       [] { return ArithmeticRepeatedScans(3000, 3000, 36); }, false},
-      {"JPEG: progressive 4:4:4 claiming 12247^2", "memory.jpg", [] { return ScansClaiming(12247, 12247, 1); },
-       false},
-      {"JPEG: progressive 4:2:0 claiming 12247^2", "progressive-420.jpg",
-       [] { return ScansClaiming(12247, 12247, 2); }, true},
       {"JPEG: baseline 12247 x 12247", "baseline-150mp.jpg", [] { return PhotoJpeg(12247, 12247, false); }, true},
       {"JPEG: progressive photo 12247 x 8165", "progressive-100mp.jpg", [] { return PhotoJpeg(12247, 8165, true); },
        true},
-      {"BMP: 20 MB RLE8 of 1 x 1", "waste.bmp", [] { return RunLengthWaste(20 << 20); }, true},
-      {"BMP: RLE8 12247 x 12247, empty", "rle-150mp.bmp",
-       [] { return MakeBmp({40, 12247, 12247, 8, 1, {0x336699}, {}, std::string("\x00\x01", 2)}); }, true},
       {"BMP: 12247 x 12247 32-bit, 600 MB (sparse)", "sparse-600mb.bmp", nullptr, false},
-      {"PNG: 16 x 16 claiming 12000 x 12000", "claim.png",
-       [] {
-         std::string claim = MakePng({16, 16, PNG_COLOR_TYPE_RGBA, 8, std::vector<std::uint8_t>(16 * 16 * 4)});
-         SetPngSize(claim, 12000, 12000);
-         return claim;
-       },
-       false},
-      {"PNG: 69 bytes declaring 2147483647 x 1", "huge-width.png", fixture("png-2147483647x1.png"), false},
-      {"PNG: 400 zTXt chunks of 8 MB", "text.png", [] { return TextChunks(400, 8 << 20); }, true},
-      {"PNG: 100000000 x 1 RGBA16", "wide.png", [] { return ZeroPng(100000000, 1, 16, 6); }, false},
-      {"PNG: 1 x 130000000 RGBA, interlaced", "tall-interlaced.png", [] { return ZeroPng(1, 130000000, 8, 6, true); },
-       false},
-      {"PNG: 1 x 150000000, 1 bit", "tall.png", [] { return ZeroPng(1, 150000000, 1, 0); }, false},
-      {"PNG: 1 x 30000000, 1 bit", "tall-30m.png", [] { return ZeroPng(1, 30000000, 1, 0); }, true},
-      {"PNG: 12247 x 12247 RGBA16 of zeros", "zeros16.png", [] { return ZeroPng(12247, 12247, 16, 6); }, false},
-      {"PNG: 12000 x 12000 RGB of zeros", "zeros.png", [] { return ZeroPng(12000, 12000, 8, 2); }, true},
       {"PNG: photo 6000 x 4000", "photo-24mp.png", [] { return PhotoPng(6000, 4000); }, true},
-      {"WebP: 10900^2 lossy, lossless alpha", "alpha.webp", fixture("webp-10900x10900-lossy-alpha.webp"), false},
       {"WebP: 8660 x 5774 lossless with alpha", "disc-50mp.webp", [] { return DiscWebP(8660, 5774); }, true},
       {"JPEG: noise 11500^2 q100, fit, 6 x 6", "noise-11500.jpg", [] { return NoiseJpeg(11500); }, true, true},
       {"PNG: noise 12247^2 stored, 100 MB tail, fit, 6 x 6", "noise-tail.png",
        [] { return StoredNoisePng(12247, size_t{100} << 20); }, true, true},
   };
+  cases.insert(cases.end(), own.begin(), own.end());
   bool ok = true;
   std::printf("%-48s %9s %7s %8s %8s %7s %7s  %s\n", "file", "size", "wall s", "prog s", "child s", "prog M",
               "child M", "result");

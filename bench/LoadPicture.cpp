@@ -1,12 +1,13 @@
 // Loads one picture file as the load button does (TPicture::LoadFromFile):
 // the process the load benchmark measures, nothing else in it.
 //   load_picture FILE
+#include "platform/controls/Platform.h"
 #include "platform/graphics/PictureDecoding.h"
 #include "platform/graphics/TPicture.h"
 #include "platform/sysutils/Exceptions.h"
 
 int main(int argc, char** argv) {
-  ServeAsDecodingChild(argc, argv);
+  StartProgram(argc, argv);
   if (argc != 2) return 2;
   try {
     TPicture picture;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include "platform/controls/Platform.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/UserInterface.h"
 #include "platform/graphics/PictureDecoding.h"
@@ -52,7 +53,7 @@ BENCHMARK(BM_StampAndRepaintBlankCanvas)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StampAndRepaint4000x3000Picture)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-  ServeAsDecodingChild(argc, argv);
+  StartProgram(argc, argv);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   QApplication app(argc, argv);

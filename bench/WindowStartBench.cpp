@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/controls/Platform.h"
 #include "bench/Measure.h"
 #include "platform/controls/RunApplication.h"
 #include "ui/Unit1.h"
@@ -53,6 +54,7 @@ int Floor(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartProgram(argc, argv);
   if (argc > 1 && std::string(argv[1]) == "--tessarine") return Tessarine(argc, argv);
   if (argc > 1 && std::string(argv[1]) == "--floor") return Floor(argc, argv);
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 30;

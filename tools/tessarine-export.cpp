@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/Platform.h"
 #include "export/SenderMessage.h"
 #include "platform/controls/HeadlessInterface.h"
 #include "platform/controls/TApplication.h"
@@ -86,7 +87,7 @@ int UsageError(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ServeAsDecodingChild(argc, argv);
+  StartProgram(argc, argv);
   const std::vector<std::string> args = ProgramArguments(argc, argv);
   std::string output, picture, text;
   PuzzleOptions puzzle;

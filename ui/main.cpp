@@ -4,6 +4,7 @@
 // Other options are the window toolkit's.
 #include <cstdio>
 
+#include "platform/controls/Platform.h"
 #include "platform/controls/RunApplication.h"
 #include "platform/controls/TApplication.h"
 #include "platform/graphics/PictureDecoding.h"
@@ -28,7 +29,7 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  ServeAsDecodingChild(argc, argv);
+  StartProgram(argc, argv);
   std::string file;
   const std::vector<std::string> args = ProgramArguments(argc, argv);
   for (size_t i = 1; i < args.size(); ++i) {

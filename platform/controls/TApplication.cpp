@@ -11,18 +11,6 @@
 
 TApplication& Application() {
   static TApplication application;
-  // Pictures decoded apart are waited for through the user interface, which
-  // keeps the windows alive meanwhile.
-  static const bool waits_through_the_ui = [] {
-    SetDecodeWaiter([](DecodeJob& job) {
-      if (!application.HasUserInterface()) return job.Wait(-1);
-      if (application.UI().WaitFor([&](int milliseconds) { return job.Wait(milliseconds); })) return true;
-      job.Abandon();
-      return false;
-    });
-    return true;
-  }();
-  (void)waits_through_the_ui;
   return application;
 }
 

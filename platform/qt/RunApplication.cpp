@@ -13,7 +13,6 @@
 #include "platform/qt/QtUserInterface.h"
 
 int RunApplication(int argc, char** argv, const FormFactory& create_form) {
-  ServeAsDecodingChild(argc, argv);  // this program again, started to decode a picture
   // Layout is in device pixels scaled by the program's own rule, so the
   // toolkit must not scale again.
   if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");

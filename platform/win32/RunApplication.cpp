@@ -41,7 +41,6 @@ std::string ProgramPath() {
 }  // namespace
 
 int RunApplication(int argc, char** argv, const FormFactory& create_form) {
-  ServeAsDecodingChild(argc, argv);  // this program again, started to decode a picture
   SetScreenPixelsPerInch(ScreenDpi());
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // the common dialogs ask for it
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/controls/Platform.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/RunApplication.h"
 #include "platform/sysutils/Exceptions.h"
@@ -127,6 +128,7 @@ void InspectErrorBox() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartProgram(argc, argv);
   const char* expect = std::getenv("EXPECT_DPI");
   const int dpi = expect ? std::atoi(expect) : 96;
   const int status = RunApplication(argc, argv, [dpi](int text_height) {

@@ -5,11 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/controls/Platform.h"
 #include "platform/graphics/PictureDecoding.h"
 #include "platform/qt/QtUserInterface.h"
 
 int main(int argc, char** argv) {
-  ServeAsDecodingChild(argc, argv);  // pictures are decoded in a child: this program again
+  StartProgram(argc, argv);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // Settings the tests write go to a folder of their own.
   char config[] = "/tmp/tessarine-qt-config-XXXXXX";

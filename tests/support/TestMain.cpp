@@ -5,10 +5,11 @@
 // beside it.
 #include <gtest/gtest.h>
 
+#include "platform/controls/Platform.h"
 #include "platform/graphics/PictureDecoding.h"
 
 int main(int argc, char** argv) {
-  ServeAsDecodingChild(argc, argv);
+  StartProgram(argc, argv);
   DecodeLimits limits = CurrentDecodeLimits();
   limits.wall_seconds = 600;
   SetDecodeLimits(limits);
