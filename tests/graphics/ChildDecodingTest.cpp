@@ -177,18 +177,29 @@ pid_t OnlyDecodingChild(const std::unique_ptr<DecodeJob>& job) {
   return children.empty() ? 0 : children.front();
 }
 
+// A decoding of seconds' work whose child is stopped once it is there (its
+// pid 0 if none came): only the job's own means can end it.
+struct StoppedDecoding {
+  std::unique_ptr<DecodeJob> job;
+  pid_t child = 0;
+};
+StoppedDecoding StartStopped(const TempDir& dir) {
+  std::ofstream(dir / "slow.jpg", std::ios::binary) << ArithmeticRepeatedScans(2000, 2000, 20);
+  StoppedDecoding started{StartDecoding(PictureFormat::kJpeg, dir / "slow.jpg", size_t{1} << 30)};
+  started.child = OnlyDecodingChild(started.job);
+  if (started.child) ::kill(started.child, SIGSTOP);
+  return started;
+}
+
 }  // namespace
 
 // Abandoned, the job is over at once and its child is ended, not left to
 // decode.
 TEST(ChildDecoding, AbandonedDecodingEndsItsChild) {
   TempDir dir;
-  std::ofstream(dir / "slow.jpg", std::ios::binary) << ArithmeticRepeatedScans(2000, 2000, 20);
-  ScopedLimits limits({3600, std::uint64_t{1} << 30, 3600});
-  auto job = StartDecoding(PictureFormat::kJpeg, dir / "slow.jpg", size_t{1} << 30);
-  const pid_t child = OnlyDecodingChild(job);
+  ScopedLimits limits({3600, std::uint64_t{1} << 30, 3600});  // only the abandon can end it
+  auto [job, child] = StartStopped(dir);
   ASSERT_NE(child, 0);
-  ::kill(child, SIGSTOP);  // only the abandon can end it now
   job->Abandon();
   EXPECT_TRUE(job->Wait(0));
   EXPECT_TRUE(Eventually([&] { return Ended(child); })) << "the abandoned child is still there";
@@ -198,17 +209,14 @@ TEST(ChildDecoding, AbandonedDecodingEndsItsChild) {
 // a descriptor the program leaves open to children is not among its own.
 TEST(ChildDecoding, TheChildHoldsOnlyItsFileAndItsWayBack) {
   TempDir dir;
-  std::ofstream(dir / "slow.jpg", std::ios::binary) << ArithmeticRepeatedScans(2000, 2000, 20);
   std::ofstream(dir / "program's own") << "";
   const int opened = ::open((dir / "program's own").c_str(), O_RDONLY);
   ASSERT_GE(opened, 0);
   const int open_to_children = ::fcntl(opened, F_DUPFD, 50);  // above the child's own, no FD_CLOEXEC
   ::close(opened);
   ASSERT_GE(open_to_children, 50);
-  auto job = StartDecoding(PictureFormat::kJpeg, dir / "slow.jpg", size_t{1} << 30);
-  const pid_t child = OnlyDecodingChild(job);
+  auto [job, child] = StartStopped(dir);
   ASSERT_NE(child, 0);
-  ::kill(child, SIGSTOP);
   std::vector<std::string> held;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(child) + "/fd"))
     held.push_back(std::filesystem::read_symlink(entry.path()));
@@ -222,12 +230,9 @@ TEST(ChildDecoding, TheChildHoldsOnlyItsFileAndItsWayBack) {
 // with the time message.
 TEST(ChildDecoding, AStoppedChildIsEndedByTheClock) {
   TempDir dir;
-  std::ofstream(dir / "slow.jpg", std::ios::binary) << ArithmeticRepeatedScans(2000, 2000, 20);
   ScopedLimits limits({3600, std::uint64_t{1} << 30, 2});
-  auto job = StartDecoding(PictureFormat::kJpeg, dir / "slow.jpg", size_t{1} << 30);
-  const pid_t child = OnlyDecodingChild(job);
+  auto [job, child] = StartStopped(dir);
   ASSERT_NE(child, 0);
-  ::kill(child, SIGSTOP);
   ASSERT_TRUE(Eventually([&] { return job->Wait(0); })) << "the stopped child was never ended by the clock";
   EXPECT_EQ(Refusal(job), "画像の読み込みに時間がかかりすぎます");
   EXPECT_TRUE(Eventually([&] { return Ended(child); })) << "the stopped child is still there";
