@@ -251,3 +251,7 @@ std::unique_ptr<DecodeJob> StartChildDecoding(ChildPlatform& platform, PictureFo
                                               size_t max_file_bytes) {
   return std::make_unique<ChildJob>(platform, format, path, max_file_bytes);
 }
+
+std::unique_ptr<DecodeJob> StartDecoding(PictureFormat format, const std::string& path, size_t max_file_bytes) {
+  return StartChildDecoding(ChildPlatform::Instance(), format, path, max_file_bytes);
+}

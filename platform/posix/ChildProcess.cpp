@@ -371,7 +371,3 @@ ChildPlatform& ChildPlatform::Instance() {
   static PosixChildPlatform platform;
   return platform;
 }
-
-std::unique_ptr<DecodeJob> StartDecoding(PictureFormat format, const std::string& path, size_t max_file_bytes) {
-  return StartChildDecoding(ChildPlatform::Instance(), format, path, max_file_bytes);
-}

@@ -412,7 +412,3 @@ ChildPlatform& ChildPlatform::Instance() {
   static Win32ChildPlatform platform;
   return platform;
 }
-
-std::unique_ptr<DecodeJob> StartDecoding(PictureFormat format, const std::string& path, size_t max_file_bytes) {
-  return StartChildDecoding(ChildPlatform::Instance(), format, path, max_file_bytes);
-}
