@@ -31,14 +31,18 @@ TForm* FormOf(TControl& control) {
   return nullptr;
 }
 
+TPoint TForm::ControlsExtent() {
+  TPoint reach{0, 0};
+  for (TControl* c : Controls())
+    if (c->Parent == this) reach = {std::max(reach.x, c->Left + c->Width), std::max(reach.y, c->Top + c->Height)};
+  return reach;
+}
+
 TRect TForm::ClientBounds(const FrameExtents& frame) {
   auto scale = [this](int v) { return ScaledLength(v, scaled_text_height_); };
-  int width = scale(Width - frame.left - frame.right), height = scale(Height - frame.top - frame.bottom);
-  for (TControl* c : Controls())
-    if (c->Parent == this) {
-      width = std::max(width, c->Left + c->Width);
-      height = std::max(height, c->Top + c->Height);
-    }
+  const TPoint reach = ControlsExtent();
+  const int width = std::max(scale(Width - frame.left - frame.right), reach.x);
+  const int height = std::max(scale(Height - frame.top - frame.bottom), reach.y);
   return Rect(Left + frame.left, Top + frame.top, Left + frame.left + width, Top + frame.top + height);
 }
 

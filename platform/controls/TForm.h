@@ -49,6 +49,9 @@ class TForm : public TControl {
 
   // The controls of the window, in creation order.
   virtual std::vector<TControl*> Controls() { return {}; }
+  // How far the window's own controls (not those inside a panel) reach:
+  // the right and bottom edges of all of them.
+  TPoint ControlsExtent();
 
   // Left, Top, Width and Height are the outer frame as designed; this is
   // the client area inside it when the frame has these extents. When the

@@ -200,16 +200,12 @@ FormWindow::FormWindow(TForm& form, QtUserInterface& ui, int font_pixel_height, 
   scroll_->setHorizontalScrollBarPolicy(form.AutoScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   scroll_->setVerticalScrollBarPolicy(form.AutoScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 
-  int right = 0, bottom = 0;
   for (TControl* control : form.Controls()) {
     QWidget* parent = control->Parent == &form ? content_ : widgets_.at(control->Parent);
     CreateWidget(*control, parent);
-    if (control->Parent == &form) {
-      right = std::max(right, control->Left + control->Width);
-      bottom = std::max(bottom, control->Top + control->Height);
-    }
   }
-  content_->setFixedSize(right, bottom);
+  const TPoint reach = form.ControlsExtent();
+  content_->setFixedSize(reach.x, reach.y);
   scroll_->setWidget(content_);
   SetTabOrder();
 

@@ -116,18 +116,15 @@ FormWindow::FormWindow(TForm& form, Win32UserInterface& ui, int font_pixel_heigh
     if (form.OnDropFiles) DragAcceptFiles(frame_, TRUE);
   }
 
-  int right = 0, bottom = 0, id = kFirstId;
+  int id = kFirstId;
   for (TControl* control : form.Controls()) {
     HWND parent = control->Parent == &form ? content_ : windows_.at(control->Parent);
     HWND hwnd = CreateControl(*control, parent, id);
     ids_[id++] = control;
     windows_[control] = hwnd;
-    if (control->Parent == &form) {
-      right = std::max(right, control->Left + control->Width);
-      bottom = std::max(bottom, control->Top + control->Height);
-    }
   }
-  content_size_ = {right, bottom};
+  const TPoint reach = form.ControlsExtent();
+  content_size_ = {reach.x, reach.y};
   // The tab order is the order of the windows.
   HWND previous = HWND_TOP;
   for (TControl* c : TabOrder(form_)) {
