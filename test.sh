@@ -10,7 +10,8 @@
 #   web      the maker's site for the browser (build-wasm/, build-web/) and
 #            the browser suite, which plays exported pages and the maker
 # A lane stops at its first failure, or at its cap (TESSARINE_LANE_CAP
-# seconds, 50 minutes unless set); the command fails when any lane does,
+# seconds, 70 minutes unless set: a hung lane is still reported within
+# CI's 90); the command fails when any lane does,
 # showing the end of that lane's output as soon as it ends.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -56,7 +57,7 @@ web() {
 # stops making progress is ended with everything it started (X servers,
 # wine, browsers, servers) and fails, naming the cap. A lane's result is
 # reported as soon as it ends.
-lane_cap=${TESSARINE_LANE_CAP:-3000}
+lane_cap=${TESSARINE_LANE_CAP:-4200}
 export -f native asan windows web
 declare -A lanes
 for lane in native asan windows web; do

@@ -166,6 +166,9 @@ worker.onmessage = (event) => {
     case 'play-folder':
       playFolder(m.files);
       break;
+    case 'kept':
+      keptLine(m);
+      break;
     case 'stamped':
       $('stamped').textContent = m.beyond ? `「${m.beyond}」は入りません（全角 4 文字・半角 8 文字まで）` : '全角 4 文字・半角 8 文字まで';
       $('stamped').classList.toggle('beyond', m.beyond !== '');
@@ -283,19 +286,27 @@ $('zoom-out').addEventListener('click', () => sendStep({ type: 'key', key: 5 }))
 
 // Text: every change stamps the canvas, as in the window; an input method's
 // composition counts once it is committed. Pasted or dropped text keeps its
-// first line, without control characters, as the window's field does.
+// first line, without control characters, as the window's field does: the
+// core's rule, asked through the worker.
 const text = $('text');
 text.addEventListener('input', (event) => {
   if (!event.isComposing) send({ type: 'text', value: text.value });
 });
 text.addEventListener('compositionend', () => send({ type: 'text', value: text.value }));
-const firstLine = (s) => s.split(/[\r\n\u0085\u2028\u2029]/)[0].replace(/[\u0000-\u001f\u007f-\u009f]/g, '');
+let edits = 0;  // the field's pasted edits: only the last one's answer counts
 function insertFirstLine(event, data) {
   const pasted = data?.getData('text/plain');
   if (pasted === undefined || pasted === '') return;
   event.preventDefault();
   text.focus();
-  text.setRangeText(firstLine(pasted), text.selectionStart, text.selectionEnd, 'end');
+  const before = text.value;
+  const after = before.slice(0, text.selectionStart) + pasted + before.slice(text.selectionEnd);
+  send({ type: 'keep-line', id: ++edits, before, after });
+}
+function keptLine(m) {
+  if (m.id !== edits) return;  // typed over meanwhile
+  text.value = m.text;
+  text.setSelectionRange(m.cursor, m.cursor);
   text.dispatchEvent(new Event('input', { bubbles: true }));
 }
 text.addEventListener('paste', (event) => insertFirstLine(event, event.clipboardData));

@@ -44,6 +44,21 @@ function withBytes(m, bytes, fn) {
   }
 }
 const utf8 = (text) => new TextEncoder().encode(text);
+// Runs fn(pointer, length) on a copy of `text` in the core's memory as UTF-16
+// code units (little-endian), as the page's strings hold it.
+function withUtf16(m, text, fn) {
+  const p = m._tess_alloc(text.length * 2 + 2);
+  for (let i = 0; i < text.length; i++) {
+    const c = text.charCodeAt(i);
+    m.HEAPU8[p + 2 * i] = c & 0xff;
+    m.HEAPU8[p + 2 * i + 1] = c >> 8;
+  }
+  try {
+    return fn(p, text.length);
+  } finally {
+    m._tess_free(p);
+  }
+}
 
 function sendView() {
   const at = core._tess_view(), side = core._tess_canvas_side();
@@ -183,6 +198,15 @@ onmessage = (event) => {
           await stamp(request.value);
           postMessage({ type: 'stamped', beyond: withBytes(core, utf8(request.value), (p) => core.UTF8ToString(core._tess_unstamped(p))) });
           break;
+        case 'keep-line': {
+          // The field's rule is the core's, as the window's field keeps it.
+          withUtf16(core, request.before, (b, bn) => withUtf16(core, request.after, (a, an) => core._tess_keep_single_line(b, bn, a, an)));
+          const at = core._tess_kept_text();
+          let kept = '';
+          for (let i = 0; i < core._tess_kept_length(); i++) kept += String.fromCharCode(core.HEAPU8[at + 2 * i] | (core.HEAPU8[at + 2 * i + 1] << 8));
+          postMessage({ type: 'kept', id: request.id, text: kept, cursor: core._tess_kept_cursor() });
+          break;
+        }
         case 'picture': usePicture(request.width, request.height, request.pixels, request.overview); break;
         // A picture's decoding that did not end with a picture or a refusal:
         // the core says so, as the desktop would.

@@ -501,6 +501,7 @@ test('names that Windows or macOS cannot hold are refused; pasted lines keep the
     data.setData('text/plain', '春夏\r\n秋冬');
     field.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
   });
+  await page.waitForFunction(() => document.getElementById('text').value !== 'X');  // the core's answer
   assert.equal(await page.inputValue('#text'), '春夏X');
   await page.fill('#name', 'pasted');
   const zip = await download(page);

@@ -56,7 +56,17 @@ mkdir -p "$HOME"
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win64
 mkdir -p "$WINEPREFIX"
 wineserver -p  # one server for every run below: a cold start of wine costs seconds
-wineboot -i >/dev/null 2>&1
+# Made again should wineboot fail once (seen once on a loaded machine,
+# without a word), and the reason shown should it fail every time.
+booted=0
+for attempt in 1 2 3; do
+  wineboot -i >"$work/wineboot.log" 2>&1 && { booted=1; break; }
+  echo "wineboot failed (attempt $attempt): $(tail -n 3 "$work/wineboot.log")" >&2
+  wineserver -k 2>/dev/null
+  rm -rf "$WINEPREFIX" && mkdir -p "$WINEPREFIX"
+  wineserver -p
+done
+((booted)) || fail "wineboot could not make the prefix: $(tail -n 5 "$work/wineboot.log")"
 python3 - "$work/fonts.reg" <<'EOF'
 import sys
 text = '''Windows Registry Editor Version 5.00

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/controls/SingleLineText.h"
 #include "platform/web/BundledFonts.h"
 #include "web/core/WebSession.h"
 
@@ -18,6 +19,7 @@ namespace {
 std::unique_ptr<WebSession> session;
 std::unique_ptr<TBitmap> decoded;
 std::string text;  // the last string handed out
+SingleLineEdit kept_edit;  // the text field's last edit as its rule keeps it
 
 const char* Out(std::string s) {
   text = std::move(s);
@@ -94,6 +96,17 @@ EMSCRIPTEN_KEEPALIVE const char* tess_played_files() {
   return text.data();
 }
 EMSCRIPTEN_KEEPALIVE size_t tess_played_files_size() { return text.size(); }
+// The single-line field's rule (SingleLineText.h) for the page's text
+// field, in UTF-16 code units as the page holds its text: of the edit that
+// turned `before` into `after`, what the field keeps (tess_kept_text,
+// tess_kept_length units) and where its cursor goes (tess_kept_cursor).
+EMSCRIPTEN_KEEPALIVE void tess_keep_single_line(const char16_t* before, int before_length, const char16_t* after,
+                                                int after_length) {
+  kept_edit = KeepSingleLine({before, static_cast<size_t>(before_length)}, {after, static_cast<size_t>(after_length)});
+}
+EMSCRIPTEN_KEEPALIVE const char16_t* tess_kept_text() { return kept_edit.text.data(); }
+EMSCRIPTEN_KEEPALIVE int tess_kept_length() { return static_cast<int>(kept_edit.text.size()); }
+EMSCRIPTEN_KEEPALIVE int tess_kept_cursor() { return kept_edit.cursor; }
 EMSCRIPTEN_KEEPALIVE const char* tess_unstamped(const char* utf8) { return Out(WebSession::Unstamped(utf8)); }
 EMSCRIPTEN_KEEPALIVE const char* tess_download() { return session->Download().data(); }
 EMSCRIPTEN_KEEPALIVE size_t tess_download_size() { return session->Download().size(); }
