@@ -64,9 +64,6 @@ for lane in native asan windows web; do
   (
     set -euo pipefail
     lane_start=$SECONDS
-    # Under wine a decoding child's times are its own (it reports them);
-    # the other lanes give way to the Windows programs' windows all the same.
-    [[ $lane == windows ]] || renice -n 10 -p "$BASHPID" >/dev/null
     status=0
     timeout --kill-after=30 "$lane_cap" bash -euo pipefail -c "$lane" >"build-logs/$lane.log" 2>&1 || status=$?
     if ((status == 124 || status == 137)); then
