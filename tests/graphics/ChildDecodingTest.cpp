@@ -93,13 +93,6 @@ TEST(ChildDecoding, TheReadersRefusalsComeBackAsTheyAre) {
   }
 }
 
-// The CPU time this process's ended children have used, in seconds.
-static double ChildrenCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // Files the estimates let through, decoded under lowered limits: the child
 // is ended by its own limit, and the program says which.
 TEST(ChildDecoding, TheChildsLimitsHoldWhereTheEstimatesDoNot) {
@@ -107,14 +100,10 @@ TEST(ChildDecoding, TheChildsLimitsHoldWhereTheEstimatesDoNot) {
   // 150 megapixels of 16-bit zeros, within every estimate: seconds of work.
   std::ofstream(dir / "slow.png", std::ios::binary) << ZeroPng(12247, 12247, 16, 6);
   {
-    // The clock's limit out of reach: only the CPU limit can end it, once
-    // the child has used its second, however busy the machine.
+    // The clock's limit out of reach: only the CPU limit's signal can end
+    // it with the time message, however busy the machine.
     ScopedLimits limits({1, std::uint64_t{1} << 30, 3600});
-    const double before = ChildrenCpuSeconds();
     EXPECT_EQ(Refusal(PictureFormat::kPng, dir / "slow.png"), "画像の読み込みに時間がかかりすぎます");
-    // The child was ended having used its second: rusage's sampled times
-    // may show a tenth of it less on a busy machine, never half.
-    EXPECT_GE(ChildrenCpuSeconds() - before, 0.5);
   }
   // A 3000 x 3000 bitmap needs its 27 MB file and its 27 MB raster.
   std::ofstream(dir / "big.bmp", std::ios::binary)

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/controls/Platform.h"
+#include "tests/support/ChildProcesses.h"
 #include "platform/graphics/PictureDecoding.h"
 #include "platform/qt/QtUserInterface.h"
 
@@ -18,10 +19,7 @@ int main(int argc, char** argv) {
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   QApplication app(argc, argv);
   InstallJapaneseTranslations(app);
-  // A load ends by its work, not by the load beside it on a busy machine.
-  DecodeLimits limits = CurrentDecodeLimits();
-  limits.wall_seconds = 600;
-  SetDecodeLimits(limits);
+  PutTheClocksLimitOutOfReach();
   ::testing::InitGoogleTest(&argc, argv);
   int result = RUN_ALL_TESTS();
   std::filesystem::remove_all(config);

@@ -13,6 +13,15 @@
 
 #include "platform/graphics/PictureDecoding.h"
 
+// The clock's limit on a load out of a busy machine's reach, for a whole
+// suite (the tests of that limit set their own): a load ends by its work,
+// not by the load beside it.
+inline void PutTheClocksLimitOutOfReach() {
+  DecodeLimits limits = CurrentDecodeLimits();
+  limits.wall_seconds = 600;
+  SetDecodeLimits(limits);
+}
+
 // Sets the child's limits for a test.
 class ScopedLimits {
  public:

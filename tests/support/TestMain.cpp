@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/controls/Platform.h"
+#include "tests/support/ChildProcesses.h"
 #include "platform/graphics/PictureDecoding.h"
 
 int main(int argc, char** argv) {
   StartProgram(argc, argv);
-  DecodeLimits limits = CurrentDecodeLimits();
-  limits.wall_seconds = 600;
-  SetDecodeLimits(limits);
+  PutTheClocksLimitOutOfReach();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "export/ExportNames.h"
+#include "export/PuzzleExport.h"
 #include "export/SenderMessage.h"
 #include "platform/controls/HeadlessInterface.h"
 #include "platform/controls/ImageShown.h"
@@ -138,7 +139,7 @@ bool WebSession::RunExport(const std::string& name, const PuzzleOptions& options
   form_->Button1.Click();
   ui_->save_answer.clear();
   form_->Puzzle = chosen;
-  const bool single_file = options.page == PageKind::kModern && options.single_file;
+  const bool single_file = ExportsOneFile(options);
   if (single_file) {
     download_ = Files().Take(names.folder + ".htm");
     if (ui_->messages.size() != before || download_.empty()) return false;
