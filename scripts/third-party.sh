@@ -76,9 +76,9 @@ source_dir() { echo "$cache/sources/$1-$(awk -v n="$1" '$1 == n {print $2}' "$ca
 
 compiler_version() {
   case $target in
-    fuzz) clang --version | head -n 1 ;;
-    mingw) x86_64-w64-mingw32-gcc-posix --version | head -n 1; dpkg-query -W -f='${Version}' libz-mingw-w64-dev ;;
-    wasm) emcc --version | head -n 1 ;;
+    fuzz) clang --version | sed -n 1p ;;
+    mingw) x86_64-w64-mingw32-gcc-posix --version | sed -n 1p; dpkg-query -W -f='${Version}' libz-mingw-w64-dev ;;
+    wasm) emcc --version | sed -n 1p ;;
   esac
 }
 

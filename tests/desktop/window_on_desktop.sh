@@ -30,7 +30,7 @@ export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run LANG=C.
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 start_xvfb "$work" 1024x768x24 || fail "Xvfb did not start"
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wm_ready() { grep -q 'window id' <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK)"; }
 # Started again should it end before it manages the screen (seen once on a
 # busy machine); its own words shown should it never do.
 for attempt in 1 2 3; do
@@ -48,7 +48,7 @@ convert -size 200x100 xc:'rgb(200,30,30)' "$work/picture.png" || fail "could not
 QT_QPA_PLATFORM=xcb "$exe" "$work/picture.png" 2>"$work/stderr" &
 app=$!
 pids+=($app)
-find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | sed -n 1p; }
 window_shown() { [[ -n $(find_window '^Tessarine Ver\.1\.00$') ]]; }
 wait_for 120 window_shown || fail "no window titled \"Tessarine Ver.1.00\" within 30 s (program running: $(kill -0 $app 2>/dev/null && echo yes || echo no))"
 wid=$(find_window '^Tessarine Ver\.1\.00$')
@@ -94,8 +94,8 @@ xdotool key --delay 80 Tab shift+F10
 menu_shown() {
   local w
   for w in $(xwininfo -root -children | awk '/"tessarine": \("tessarine"/ {print $1}'); do
-    xwininfo -id "$w" -all 2>/dev/null | grep -q 'Override Redirect State: yes' &&
-      xwininfo -id "$w" 2>/dev/null | grep -q 'IsViewable' && return 0
+    grep -q 'Override Redirect State: yes' <<<"$(xwininfo -id "$w" -all 2>/dev/null)" &&
+      grep -q 'IsViewable' <<<"$(xwininfo -id "$w" 2>/dev/null)" && return 0
   done
   return 1
 }
@@ -106,7 +106,7 @@ wait_for 120 settings_shown || fail "パズルの設定… chosen with the keybo
 dialog=$(find_window '^パズルの設定$')
 dialog_framed() { [[ -n $(extents "$dialog") ]]; }
 wait_for 120 dialog_framed || fail "openbox did not frame the settings window"
-xprop -id "$dialog" WM_TRANSIENT_FOR | grep -q 'window id' || fail "the settings window is not a dialog of the main window: $(xprop -id "$dialog" WM_TRANSIENT_FOR)"
+grep -q 'window id' <<<"$(xprop -id "$dialog" WM_TRANSIENT_FOR)" || fail "the settings window is not a dialog of the main window: $(xprop -id "$dialog" WM_TRANSIENT_FOR)"
 # It asks for no minimise or maximise button (the Motif hints' functions,
 # which openbox follows for maximising but not for minimising), and is of
 # a fixed size, so it cannot be maximised; minimised anyway, it comes back
@@ -116,7 +116,7 @@ functions=$(xprop -id "$dialog" _MOTIF_WM_HINTS | awk -F', ' '{print $2}')
 actions=$(xprop -id "$dialog" _NET_WM_ALLOWED_ACTIONS)
 grep -q MAXIMIZE <<<"$actions" && fail "the settings window can be maximised: $actions"
 xdotool windowminimize "$dialog"
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+viewable() { grep -q IsViewable <<<"$(xwininfo -id "$1" 2>/dev/null)"; }
 back() { viewable "$dialog" && viewable "$wid"; }
 wait_for 120 back || fail "minimised, the settings window hid the program"
 dialog_active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$dialog" ]]; }

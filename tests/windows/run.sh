@@ -128,7 +128,7 @@ for case in "blank|" "jpeg|--picture @photo.jpg" "jpeg-fit|--picture @photo.jpg 
   if [[ $win_status -ne 0 || $lin_status -ne 0 ]]; then
     fail "$name: exit $win_status (Windows) and $lin_status (Linux): $win_message / $lin_message"
   elif ! diff -r "$work/win/$name" "$work/lin/$name" >/dev/null; then
-    fail "$name: the files differ: $(diff -rq "$work/win/$name" "$work/lin/$name" | head -n 3)"
+    fail "$name: the files differ: $(diff -rq "$work/win/$name" "$work/lin/$name" | sed -n 1,3p)"
   else
     ok "$name: $(find "$work/win/$name" -type f | wc -l) files, byte for byte the Linux exporter's"
   fi
@@ -234,7 +234,7 @@ for name in 表 春〜夏 café 𠮷野家 😀 한글; do
   if [[ $win_status -eq 0 && $lin_status -eq 0 ]] && diff -r "$work/win/unicode" "$work/lin/unicode" >/dev/null; then
     ok "$name.png and $name.htm: the Linux exporter's files and bytes ($(ls "$work/win/unicode/$name" | wc -l) files)"
   else
-    fail "$name: exit $win_status, \"$(head -n 1 "$work/win/unicode.err" | tr -d '\r')\"; $(diff -rq "$work/win/unicode" "$work/lin/unicode" 2>&1 | head -n 2)"
+    fail "$name: exit $win_status, \"$(head -n 1 "$work/win/unicode.err" | tr -d '\r')\"; $(diff -rq "$work/win/unicode" "$work/lin/unicode" 2>&1 | sed -n 1,2p)"
   fi
 done
 set +e
@@ -253,7 +253,7 @@ message=$(head -n 1 "$work/win/nul.err" | tr -d '\r')
 ) &
 pids+=($!)
 wid=""
-wait_for 180 xdotool search --name '^Tessarine Ver\.1\.00$' && wid=$(xdotool search --name '^Tessarine Ver\.1\.00$' | head -n 1)
+wait_for 180 xdotool search --name '^Tessarine Ver\.1\.00$' && wid=$(xdotool search --name '^Tessarine Ver\.1\.00$' | sed -n 1p)
 if [[ -z $wid ]]; then
   fail "the window did not open with the title \"Tessarine Ver.1.00\""
 else
@@ -282,7 +282,7 @@ else
   xdotool key Tab Return
   if wait_for 120 xdotool search --onlyvisible --name '^名前を付けて保存$'; then
     ok "Return on 分　割　保　存 opens the Japanese save dialog"
-    dialog=$(xdotool search --onlyvisible --name '^名前を付けて保存$' | head -n 1)
+    dialog=$(xdotool search --onlyvisible --name '^名前を付けて保存$' | sed -n 1p)
     focus "$dialog" "save dialog"
     mkdir -p "$work/window"
     printf '%s' "$(winpath "$work/window")\\mado.htm" | xclip -selection clipboard
@@ -301,7 +301,7 @@ else
       sleep 0.5
       xdotool key s
       if wait_for 120 xdotool search --onlyvisible --name '^パズルの設定$'; then
-        settings=$(xdotool search --onlyvisible --name '^パズルの設定$' | head -n 1)
+        settings=$(xdotool search --onlyvisible --name '^パズルの設定$' | sed -n 1p)
         focus "$settings" "settings window"
         xdotool key --delay 300 Down Tab alt+Down Down Escape
         sleep 0.5
@@ -359,7 +359,7 @@ wine reg delete 'HKCU\Software\Tessarine' /f >/dev/null 2>&1 || true  # the clas
 ) &
 pids+=($!)
 framed=""
-wait_for 180 xdotool search --name '^Tessarine Ver\.1\.00$' && framed=$(xdotool search --name '^Tessarine Ver\.1\.00$' | head -n 1)
+wait_for 180 xdotool search --name '^Tessarine Ver\.1\.00$' && framed=$(xdotool search --name '^Tessarine Ver\.1\.00$' | sed -n 1p)
 if [[ -z $framed ]]; then
   fail "framing: the window did not open with the photo"
 else
@@ -390,7 +390,7 @@ else
   wait_for 120 eval '! canvas_is "$fitted"' || fail "framing: the drag moved nothing"
   xdotool mousemove $((199 + 368 + 60)) $((127 + 94 + 12)) click 1  # 分　割　保　存
   if wait_for 120 xdotool search --onlyvisible --name '^名前を付けて保存$'; then
-    dialog=$(xdotool search --onlyvisible --name '^名前を付けて保存$' | head -n 1)
+    dialog=$(xdotool search --onlyvisible --name '^名前を付けて保存$' | sed -n 1p)
     focus "$dialog" "save dialog"
     mkdir -p "$work/framed"
     printf '%s' "$(winpath "$work/framed")\\waku.htm" | xclip -selection clipboard
@@ -402,7 +402,7 @@ else
       "$lin/tessarine-export" --picture "$pictures/photo.png" --crop 128,0,480 "$work/framed-lin/waku.htm"
       diff -r "$work/framed/waku" "$work/framed-lin/waku" >/dev/null &&
         ok "a fitted photo dragged in the window: the Linux exporter's --crop 128,0,480, byte for byte" ||
-        fail "a fitted photo dragged in the window: not the Linux exporter's --crop 128,0,480 ($(diff -rq "$work/framed/waku" "$work/framed-lin/waku" | head -n 2))"
+        fail "a fitted photo dragged in the window: not the Linux exporter's --crop 128,0,480 ($(diff -rq "$work/framed/waku" "$work/framed-lin/waku" | sed -n 1,2p))"
     else
       fail "framing: the export wrote $(ls "$work/framed/waku" 2>/dev/null | wc -l) files"
     fi
@@ -451,7 +451,7 @@ for dpi in 120 144; do
     ( wine "$win/tessarine.exe" >/dev/null 2>&1 ) &
     pids+=($!)
     shown=""
-    wait_for 180 xdotool search --name '^Tessarine Ver\.1\.00$' && shown=$(xdotool search --name '^Tessarine Ver\.1\.00$' | head -n 1)
+    wait_for 180 xdotool search --name '^Tessarine Ver\.1\.00$' && shown=$(xdotool search --name '^Tessarine Ver\.1\.00$' | sed -n 1p)
     if [[ -z $shown ]]; then
       fail "$dpi dpi, $frame frames: no window"
       continue
@@ -472,7 +472,7 @@ done
 display 96 ""
 
 # ---- The installer ---------------------------------------------------------
-setup=$(ls "$win"/tessarine-*-setup.exe | head -n 1)
+setup=$(ls "$win"/tessarine-*-setup.exe | sed -n 1p)
 wine "$setup" /S 2>/dev/null
 appdata_local=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')")
 appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')")
@@ -483,7 +483,7 @@ expected="LICENSE.txt README.txt tessarine-export.exe tessarine.exe uninstall.ex
 [[ $(ls "$installed" 2>/dev/null | tr '\n' ' ') == "$expected " ]] && ok "installed for the user: $expected" ||
   fail "installed: $(ls "$installed" 2>/dev/null | tr '\n' ' ')"
 [[ -f $shortcut ]] && ok "the Start-menu entry is there" || fail "no Start-menu entry at $shortcut"
-wine reg query "$key" /v QuietUninstallString 2>/dev/null | grep -q 'uninstall.exe" /S' &&
+grep -q 'uninstall.exe" /S' <<<"$(wine reg query "$key" /v QuietUninstallString 2>/dev/null)" &&
   ok "the uninstaller is registered with Windows" || fail "no uninstaller registered under $key"
 size=$(wine reg query "$key" /v EstimatedSize 2>/dev/null | tr -d '\r' | awk '/EstimatedSize/ {print $3}')
 [[ -n $size ]] && (( size > 1000 )) && ok "its estimated size: $((size)) KB" || fail "no EstimatedSize under $key (\"$size\")"
@@ -497,9 +497,9 @@ command=$(wine reg query 'HKCU\Software\Classes\Tessarine.Picture\shell\open\com
 [[ $open_with -eq 5 && $command == *'tessarine.exe" "%1"'* ]] &&
   ok "\"Open with\" Tessarine for .jpg .jpeg .png .webp .bmp, for the user" ||
   fail "\"Open with\" registered for $open_with of 5 extensions; command: $command"
-wine reg query 'HKCU\Software\Classes\.jpg' /ve 2>/dev/null | tr -d '\r' | grep -q Tessarine &&
+grep -q Tessarine <<<"$(wine reg query 'HKCU\Software\Classes\.jpg' /ve 2>/dev/null)" &&
   fail "the installer took over what opens .jpg files"
-wine "$installed/tessarine-export.exe" --help 2>/dev/null | grep -q '^usage: tessarine-export' &&
+grep -q '^usage: tessarine-export' <<<"$(wine "$installed/tessarine-export.exe" --help 2>/dev/null)" &&
   ok "the installed exporter runs" || fail "the installed exporter does not run"
 wine "$installed/uninstall.exe" /S 2>/dev/null
 # The uninstaller goes on from a copy of itself in the temporary folder.
@@ -514,16 +514,16 @@ wine reg query 'HKCU\Software\Classes\.png\OpenWithProgids' /v Tessarine.Picture
 # ---- The programs' resources ------------------------------------------------
 for exe in tessarine.exe tessarine-export.exe "$(basename "$setup")"; do
   version=$(strings -el "$win/$exe" | grep -A1 -x ProductVersion | tail -n 1)
-  [[ $version == "$(cat "$(dirname "$0")/../../debian/changelog" | head -n 1 | sed 's/.*(\(.*\)).*/\1/' | cut -d- -f1)" ]] &&
+  [[ $version == "$(cat "$(dirname "$0")/../../debian/changelog" | sed -n 1p | sed 's/.*(\(.*\)).*/\1/' | cut -d- -f1)" ]] &&
     ok "$exe carries its version information ($version)" || fail "$exe: no version information ($version)"
 done
 for exe in tessarine.exe tessarine-export.exe; do
   grep -qa '<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true</longPathAware>' "$win/$exe" &&
     ok "$exe's manifest declares long paths" || fail "$exe: no manifest declaring long paths"
 done
-[[ -z $(find "$HOME" -path '*applications/wine*' -o -path '*icons/hicolor/*' 2>/dev/null | head -n 1) ]] &&
+[[ -z $(find "$HOME" -path '*applications/wine*' -o -path '*icons/hicolor/*' 2>/dev/null | sed -n 1p) ]] &&
   ok "nothing of wine's menus or icons in the home folder" ||
-  fail "wine's menu builder wrote: $(find "$HOME" -path '*applications/wine*' | head -n 3)"
+  fail "wine's menu builder wrote: $(find "$HOME" -path '*applications/wine*' | sed -n 1,3p)"
 
 if ((failures)); then
   echo "$failures Windows check(s) failed" >&2
