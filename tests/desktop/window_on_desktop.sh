@@ -33,15 +33,15 @@ start_xvfb "$work" 1024x768x24 || fail "Xvfb did not start"
 wm_ready() { grep -q 'window id' <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK)"; }
 # Started again should it end before it manages the screen (seen once on a
 # busy machine); its own words shown should it never do.
+wm_settled() { wm_ready || ! kill -0 "$wm" 2>/dev/null; }
 for attempt in 1 2 3; do
   openbox >"$work/openbox.log" 2>&1 &
   wm=$!
   pids+=($wm)
-  wm_settled() { wm_ready || ! kill -0 "$wm" 2>/dev/null; }
   wait_for 120 wm_settled
   wm_ready && break
 done
-wait_for 120 wm_ready || fail "openbox did not start: $(xprop -root _NET_SUPPORTING_WM_CHECK 2>&1); $(tail -n 5 "$work/openbox.log")"
+wm_ready || fail "openbox did not start: $(xprop -root _NET_SUPPORTING_WM_CHECK 2>&1); $(tail -n 5 "$work/openbox.log")"
 
 # A picture given on the command line loads at start.
 convert -size 200x100 xc:'rgb(200,30,30)' "$work/picture.png" || fail "could not make the picture"

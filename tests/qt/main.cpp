@@ -6,9 +6,8 @@
 #include <filesystem>
 
 #include "platform/controls/Platform.h"
-#include "tests/support/ChildProcesses.h"
-#include "platform/graphics/PictureDecoding.h"
 #include "platform/qt/QtUserInterface.h"
+#include "tests/support/ChildProcesses.h"
 
 int main(int argc, char** argv) {
   StartProgram(argc, argv);

@@ -7,7 +7,6 @@
 
 #include "platform/controls/Platform.h"
 #include "tests/support/ChildProcesses.h"
-#include "platform/graphics/PictureDecoding.h"
 
 int main(int argc, char** argv) {
   StartProgram(argc, argv);

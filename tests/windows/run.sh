@@ -514,7 +514,7 @@ wine reg query 'HKCU\Software\Classes\.png\OpenWithProgids' /v Tessarine.Picture
 # ---- The programs' resources ------------------------------------------------
 for exe in tessarine.exe tessarine-export.exe "$(basename "$setup")"; do
   version=$(strings -el "$win/$exe" | grep -A1 -x ProductVersion | tail -n 1)
-  [[ $version == "$(cat "$(dirname "$0")/../../debian/changelog" | sed -n 1p | sed 's/.*(\(.*\)).*/\1/' | cut -d- -f1)" ]] &&
+  [[ $version == "$(sed -n '1s/.*(\(.*\)).*/\1/p' "$(dirname "$0")/../../debian/changelog" | cut -d- -f1)" ]] &&
     ok "$exe carries its version information ($version)" || fail "$exe: no version information ($version)"
 done
 for exe in tessarine.exe tessarine-export.exe; do
