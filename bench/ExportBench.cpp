@@ -162,7 +162,9 @@ void BM_ModernFloor(benchmark::State& state) {
   std::unique_ptr<TBitmap> board = DrawLarger(*form.Image1.Picture.Bitmap(), 360, 360, kModernBoardScale);
   PuzzleOptions modern;
   modern.page = PageKind::kModern;
-  const std::string page = ModernPage(TileAddresses("q", 16), modern, ShuffledBoard(4, 1));
+  std::vector<int> looks(16);
+  for (int k = 0; k < 16; ++k) looks[static_cast<size_t>(k)] = k + 1;
+  const std::string page = ModernPage(TileAddresses("q", 16), modern, {ShuffledBoard(4, 1, looks), looks, "k"});
   const fs::path dir = Scratch();
   int n = 0;
   for (auto _ : state) {

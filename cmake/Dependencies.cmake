@@ -1,6 +1,7 @@
 # The libraries the platform layer links, as the targets dep::jpeg,
 # dep::png, dep::webp, dep::zlib and, where the platform draws text with
-# them, dep::freetype and dep::fontconfig. They come from the system through
+# them, dep::freetype and dep::fontconfig; and dep::utf8proc, which the
+# sender's message is counted with. They come from the system through
 # pkg-config, or, with TESSARINE_THIRD_PARTY naming a folder that
 # scripts/third-party.sh made, from the static builds there (instrumented for
 # fuzzing, or built for Windows or WebAssembly).
@@ -28,6 +29,10 @@ if(TESSARINE_THIRD_PARTY)
   tessarine_static_dependency(png libpng16.a dep::zlib)
   find_package(Threads REQUIRED)
   tessarine_static_dependency(webp libwebp.a Threads::Threads)
+  if(EXISTS ${TESSARINE_THIRD_PARTY}/lib/libutf8proc.a)
+    tessarine_static_dependency(utf8proc libutf8proc.a)
+    set_property(TARGET dep::utf8proc APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS UTF8PROC_STATIC)
+  endif()
   if(EXISTS ${TESSARINE_THIRD_PARTY}/lib/libfreetype.a)
     tessarine_static_dependency(freetype libfreetype.a dep::zlib)
     set_property(TARGET dep::freetype APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
@@ -55,4 +60,8 @@ if(NOT WIN32 AND NOT EMSCRIPTEN)
   endif()
   pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
   add_library(dep::fontconfig ALIAS PkgConfig::FONTCONFIG)
+  if(NOT TARGET dep::utf8proc)  # the fuzzing build's too: its fuzzers never count a message
+    pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
+    add_library(dep::utf8proc ALIAS PkgConfig::UTF8PROC)
+  endif()
 endif()

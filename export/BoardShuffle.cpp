@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "export/TileLooks.h"
+
 namespace {
 
 // SplitMix64: small, fast and the same everywhere.
@@ -19,21 +21,16 @@ class Generator {
   std::uint64_t state_;
 };
 
-bool Solved(const std::vector<int>& board) {
-  for (std::size_t cell = 0; cell + 1 < board.size(); ++cell)
-    if (board[cell] != static_cast<int>(cell) + 1) return false;
-  return true;
-}
-
 }  // namespace
 
-std::vector<int> ShuffledBoard(int grid, std::uint64_t seed) {
+std::vector<int> ShuffledBoard(int grid, std::uint64_t seed, const std::vector<int>& looks) {
   const int cells = grid * grid;
   std::vector<int> board(static_cast<std::size_t>(cells));
   for (int cell = 0; cell < cells; ++cell) board[static_cast<std::size_t>(cell)] = cell + 1 < cells ? cell + 1 : 0;
+  if (AllLookAlike(looks)) return board;  // nothing can look otherwise
   Generator random(seed);
   int gap = cells - 1, previous = -1;
-  while (Solved(board)) {
+  while (LooksSolved(board, looks)) {
     // As many moves as the scripted page makes: enough to mix any grid.
     for (int move = 0; move < cells * 25; ++move) {
       int choices[4], count = 0;

@@ -1,6 +1,10 @@
 #include "export/ModernPage.h"
 
+#include <algorithm>
+
 #include "export/ModernPageFiles.h"
+#include "export/SenderMessage.h"
+#include "export/TileLooks.h"
 
 namespace {
 
@@ -42,11 +46,26 @@ std::string EscapedText(std::string_view text) {
   return out;
 }
 
-// The message without the spaces and line breaks around it.
-std::string_view Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \n");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \n") - first + 1);
+// The style or the script as the page carries them: without the comments
+// and the indentation, which are for whoever reads the source (the style's
+// comments are /* */, the script's whole lines or two spaces and //).
+std::string Shipped(std::string_view source, bool style) {
+  std::string text(source);
+  if (style)
+    for (size_t open = text.find("/*"); open != std::string::npos; open = text.find("/*", open))
+      text.erase(open, text.find("*/", open) + 2 - open);
+  std::string out;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    std::string_view line = std::string_view(text).substr(at, end - at);
+    at = end + 1;
+    if (!style) line = line.substr(0, line.find("  //"));
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos || (!style && line.substr(first, 2) == "//")) continue;
+    line = line.substr(first, line.find_last_not_of(' ') - first + 1);
+    out.append(line).append("\n");
+  }
+  return out;
 }
 
 std::string Cell(int cell, int grid) {
@@ -56,8 +75,10 @@ std::string Cell(int cell, int grid) {
 }  // namespace
 
 std::string ModernPage(const std::vector<std::string>& addresses, const PuzzleOptions& options,
-                       const std::vector<int>& start) {
+                       const ModernBoard& board) {
   const int grid = options.grid, last = grid * grid;
+  const std::vector<int>& start = board.start;
+  const auto looks = [&](int cell) { return board.looks[static_cast<size_t>(cell)]; };
   std::string tiles;
   for (int k = 1; k <= last; ++k) {
     const std::string number = std::to_string(k);
@@ -66,22 +87,25 @@ std::string ModernPage(const std::vector<std::string>& addresses, const PuzzleOp
     tiles += "><img src=\"" + addresses[static_cast<size_t>(k - 1)] + "\" alt=\"\" draggable=\"false\">";
     if (options.numbers) tiles += "<span class=\"number\" aria-hidden=\"true\">" + number + "</span>";
     // The form's board: where the tile may stand, where it stands first and
-    // where it belongs. The gap's own tile never moves.
+    // where it may belong (every cell whose own picture is the tile's). The
+    // gap's own tile never moves.
     if (k < last)
       for (int cell = 0; cell < last; ++cell) {
         tiles += "<input type=radio name=t" + number + " value=" + Cell(cell, grid);
-        if (cell == k - 1) tiles += " class=h";
+        if (looks(cell) == looks(k - 1)) tiles += " class=h";
         if (start[static_cast<size_t>(cell)] == k) tiles += " checked";
         tiles += ">";
       }
     tiles += "</div>\n";
   }
   std::string page = kModernPageHtml;
-  Replace(page, "@STYLE@", kModernPageCss);
-  Replace(page, "@SCRIPT@", kModernPageJs);
+  Replace(page, "@STYLE@", ModernPageStyle());
+  Replace(page, "@SCRIPT@", ModernPageScript());
+  Replace(page, "@ALIKE@", AllLookAlike(board.looks) ? " class=\"alike\"" : "");
   Replace(page, "@GRID@", std::to_string(grid));
+  Replace(page, "@KEY@", board.key);
   Replace(page, "@TILES@", tiles);
-  Replace(page, "@MESSAGE@", EscapedText(Trimmed(options.message)));
+  Replace(page, "@MESSAGE@", EscapedText(SenderMessageShown(options.message)));
   return page;
 }
 
@@ -93,5 +117,12 @@ std::vector<std::string> TileAddresses(const std::string& base_in_url, int tiles
 
 std::string JpegDataAddress(std::string_view jpeg) { return "data:image/jpeg;base64," + Base64(jpeg); }
 
-std::string_view ModernPageStyle() { return kModernPageCss; }
-std::string_view ModernPageScript() { return kModernPageJs; }
+std::string_view ModernPageStyle() {
+  static const std::string style = Shipped(kModernPageCss, true);
+  return style;
+}
+
+std::string_view ModernPageScript() {
+  static const std::string script = Shipped(kModernPageJs, false);
+  return script;
+}

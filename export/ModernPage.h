@@ -8,14 +8,23 @@
 // to screen readers, and it slides without motion for whoever asks for less.
 // Where scripts do not run, the page's form plays the same board from a
 // shuffle made here: a tap on a tile beside the gap moves it, and a reset
-// button goes back to the start. The sender's message, if any, shows with
-// the whole picture once the puzzle is solved, in either way.
+// button goes back to the start. Tiles that look the same are
+// interchangeable: the board is solved when it looks whole. A peek shows
+// the whole picture while held or until pressed again. The sender's
+// message, if any, shows with the whole picture once the puzzle is solved,
+// in either way. Played by script, the game survives a reload (it is kept
+// in the page's address, and in the browser's storage under the puzzle's
+// key with the best game on the device), the clock runs from the first move
+// while the page is shown, and the solved game's result can be sent back.
+// Where every tile looks the same, the page says there is nothing to solve.
 //
 // Its contract with tests and with pages that embed it: #board carries
-// data-grid and, played by script, data-state, the tile numbers in reading
-// order joined by commas with 0 for the gap; each tile carries data-tile="k";
-// the start button is #start; the message is #message; the sender's message
-// is #sender-message. Its style and its script are the same for every puzzle
+// data-grid, data-puzzle (PuzzleKey) and, played by script, data-state, the
+// tile numbers in reading order joined by commas with 0 for the gap; each
+// tile carries data-tile="k"; the start button is #start; the peek is #peek;
+// the message is #message; the sender's message is #sender-message; the
+// result's button is #share-result; the best on this device is #best. Its
+// style and its script are the same for every puzzle
 // (ModernPageStyle, ModernPageScript), so that a page with a
 // content-security policy can name them by their hashes.
 #include <string>
@@ -28,11 +37,17 @@
 // The tiles' JPEG quality: sharp at that size, light enough for a phone.
 inline constexpr int kModernTileQuality = 85;
 
+// What the page's board is made of besides its pictures.
+struct ModernBoard {
+  std::vector<int> start;  // the form's board at first: the tile in each cell, 0 the gap (ShuffledBoard)
+  std::vector<int> looks;  // which tiles look the same (TileLooks)
+  std::string key;         // PuzzleKey
+};
+
 // The page for the tiles whose pictures are at `addresses`, tile k's at
-// [k - 1], its form's board starting as `start` (the tile in each cell, 0
-// for the gap: ShuffledBoard).
+// [k - 1].
 std::string ModernPage(const std::vector<std::string>& addresses, const PuzzleOptions& options,
-                       const std::vector<int>& start);
+                       const ModernBoard& board);
 
 // The addresses of tiles beside the page: the base name (`base_in_url`, an
 // address segment) followed by the tile number and ".jpg".
@@ -42,6 +57,7 @@ std::vector<std::string> TileAddresses(const std::string& base_in_url, int tiles
 std::string JpegDataAddress(std::string_view jpeg);
 
 // The page's style and script, as they stand inside its <style> and
-// <script> elements.
+// <script> elements (their sources in export/modern/, without comments and
+// indentation).
 std::string_view ModernPageStyle();
 std::string_view ModernPageScript();

@@ -6,6 +6,8 @@
 #include "export/BoardShuffle.h"
 #include "export/ModernPage.h"
 #include "export/PageName.h"
+#include "export/PuzzleKey.h"
+#include "export/TileLooks.h"
 #include "platform/graphics/DrawLarger.h"
 #include "platform/graphics/formats/JpegEncoder.h"
 #include "platform/graphics/TJPEGImage.h"
@@ -60,6 +62,8 @@ bool ExportsOneFile(const PuzzleOptions& options) { return options.page != PageK
 
 std::string SingleFilePath(const ExportNames& names) { return names.folder + ".htm"; }
 
+AnsiString NothingToSolveWarning() { return Ansi("どのタイルも同じ絵なので、このパズルにはそろえるものがありません"); }
+
 FileError PrepareExport(FileSystem& files, const ExportNames& names, const PuzzleOptions& options) {
   // An empty base name ("/web/.htm", "web/") names no folder of its own.
   if (names.base.empty()) return FileError::kBadName;
@@ -67,8 +71,8 @@ FileError PrepareExport(FileSystem& files, const ExportNames& names, const Puzzl
   return files.CreateDir(names.folder);
 }
 
-void WriteModernPuzzle(FileSystem& files, TImage& canvas, const PictureFrame* framing, const ExportNames& names,
-                       const PuzzleOptions& options, std::uint64_t seed) {
+ModernPuzzleWritten WriteModernPuzzle(FileSystem& files, TImage& canvas, const PictureFrame* framing,
+                                      const ExportNames& names, const PuzzleOptions& options, std::uint64_t seed) {
   const int grid = options.grid;
   if (framing) canvas.Picture.Bitmap()->SetDetail(framing->Render(kModernBoardSide));
   const std::vector<std::string> tiles = ModernTiles(canvas, grid);
@@ -80,6 +84,10 @@ void WriteModernPuzzle(FileSystem& files, TImage& canvas, const PictureFrame* fr
     for (int n = 1; n <= grid * grid; ++n) files.WriteNewFile(names.prefix + std::to_string(n) + ".jpg", tiles[n - 1]);
     addresses = TileAddresses(BaseNameForUrl(names.base), grid * grid);
   }
-  files.WriteNewFile(one_file ? SingleFilePath(names) : names.prefix + ".htm",
-                     ModernPage(addresses, options, ShuffledBoard(grid, seed)));
+  ModernBoard board;
+  board.looks = TileLooks(tiles, options.numbers);
+  board.start = ShuffledBoard(grid, seed, board.looks);
+  board.key = PuzzleKey(tiles, options.numbers);
+  files.WriteNewFile(one_file ? SingleFilePath(names) : names.prefix + ".htm", ModernPage(addresses, options, board));
+  return {AllLookAlike(board.looks)};
 }

@@ -38,11 +38,20 @@ bool ExportsOneFile(const PuzzleOptions& options);
 // is what is wrong).
 FileError PrepareExport(FileSystem& files, const ExportNames& names, const PuzzleOptions& options);
 
+// What a modern export made besides its files.
+struct ModernPuzzleWritten {
+  // Every tile looks the same (a blank canvas, a plain colour): the page
+  // says there is nothing to solve, and so should whoever made it, with
+  // NothingToSolveWarning.
+  bool nothing_to_solve = false;
+};
+AnsiString NothingToSolveWarning();
+
 // The modern puzzle of `canvas` as `options` say, its board starting from
 // the shuffle of `seed`: into the folder of `names`, or as the one file
 // beside it (SingleFilePath). A framed picture's tiles come from `framing`'s
 // square drawn at the board's size.
-void WriteModernPuzzle(FileSystem& files, TImage& canvas, const PictureFrame* framing, const ExportNames& names,
+ModernPuzzleWritten WriteModernPuzzle(FileSystem& files, TImage& canvas, const PictureFrame* framing, const ExportNames& names,
                        const PuzzleOptions& options, std::uint64_t seed);
 
 // The one file's path: beside the name chosen, where the folder would be.

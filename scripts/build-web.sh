@@ -23,10 +23,18 @@ rm -rf "$site" && mkdir -p "$site/fonts"
 cp web/app.js web/worker.js web/decoder.js web/style.css web/manifest.webmanifest "$site/"
 # The maker plays the puzzles it makes under its own content-security
 # policy: the modern page's style and script (the same for every puzzle) are
-# allowed by their hashes.
-hash() { node -e 'process.stdout.write("sha256-" + require("crypto").createHash("sha256").update(require("fs").readFileSync(process.argv[1])).digest("base64"))' "$1"; }
-sed "s|@PUZZLE_STYLE_HASH@|$(hash export/modern/page.css)|; s|@PUZZLE_SCRIPT_HASH@|$(hash export/modern/page.js)|" \
-  web/index.html >"$site/index.html"
+# allowed by their hashes, taken from a page the exporter writes, as pages
+# carry them.
+cmake --build build --target tessarine-export >/dev/null
+sample=$(mktemp -d)
+trap 'rm -rf "$sample"' EXIT
+build/tessarine-export --page modern --single-file --text x "$sample/sample.htm"
+hash() {
+  node -e 'const [file, element] = process.argv.slice(1);
+    const text = new RegExp(`<${element}>([\\s\\S]*?)</${element}>`).exec(require("fs").readFileSync(file, "utf8"))[1];
+    process.stdout.write("sha256-" + require("crypto").createHash("sha256").update(text).digest("base64"))' "$sample/sample.htm" "$1"
+}
+sed "s|@PUZZLE_STYLE_HASH@|$(hash style)|; s|@PUZZLE_SCRIPT_HASH@|$(hash script)|" web/index.html >"$site/index.html"
 cp build-wasm/site/tessarine-core.js build-wasm/site/tessarine-core.wasm "$site/"
 cp "$icons/web/icon-192.png" "$icons/web/icon-512.png" "$site/"
 # The stamp's faces in parts, so the first text fetches a few megabytes.

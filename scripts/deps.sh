@@ -15,7 +15,7 @@ web=(emscripten dpkg-dev python3-fonttools fonts-ipafont-gothic)
 
 packages=(
   build-essential cmake pkg-config
-  libjpeg62-turbo-dev libpng-dev libwebp-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
+  libjpeg62-turbo-dev libpng-dev libwebp-dev libfreetype-dev libfontconfig-dev libutf8proc-dev fonts-ipafont-gothic
   qt6-base-dev libgl-dev qt6-translations-l10n
 )
 if [[ "${1:-}" == "--windows" ]]; then

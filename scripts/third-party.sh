@@ -5,10 +5,10 @@
 #   scripts/third-party.sh fuzz    zlib, libjpeg-turbo, libpng, libwebp with
 #                                  clang's fuzzing coverage and AddressSanitizer
 #   scripts/third-party.sh mingw   libjpeg-turbo (with its SIMD code), libpng,
-#                                  libwebp for 64-bit Windows; zlib is Debian's
-#                                  libz-mingw-w64-dev
-#   scripts/third-party.sh wasm    zlib, libjpeg-turbo, libpng, libwebp and
-#                                  FreeType with emscripten
+#                                  libwebp, utf8proc for 64-bit Windows; zlib
+#                                  is Debian's libz-mingw-w64-dev
+#   scripts/third-party.sh wasm    zlib, libjpeg-turbo, libpng, libwebp,
+#                                  FreeType and utf8proc with emscripten
 # The sources come through a private apt configuration that holds one deb-src
 # entry (the system's own sources are left as they are) and are unpacked with
 # dpkg-source, which applies Debian's patches. Everything is kept under
@@ -26,19 +26,22 @@ log() { echo "third-party: $*" >&2; }
 
 case $target in
   fuzz) packages=(zlib libjpeg-turbo libpng1.6 libwebp) ;;
-  mingw) packages=(libjpeg-turbo libpng1.6 libwebp) ;;
-  wasm) packages=(zlib libjpeg-turbo libpng1.6 libwebp freetype) ;;
+  mingw) packages=(libjpeg-turbo libpng1.6 libwebp utf8proc) ;;
+  wasm) packages=(zlib libjpeg-turbo libpng1.6 libwebp freetype utf8proc) ;;
   *) echo "unknown target $target" >&2; exit 2 ;;
 esac
-all_packages=(zlib libjpeg-turbo libpng1.6 libwebp freetype)
+all_packages=(zlib libjpeg-turbo libpng1.6 libwebp freetype utf8proc)
 
 # The sources of every package, unpacked into sources/NAME-VERSION; their
 # versions in sources/versions.
 fetch_sources() {
   local dir=$cache/sources
   if [[ -f $dir/versions ]]; then
-    local complete=1
+    local complete=1 name version
     while read -r name version; do [[ -d $dir/$name-$version ]] || complete=0; done <"$dir/versions"
+    for name in "${all_packages[@]}"; do
+      awk -v n="$name" '$1 == n {found = 1} END {exit !found}' "$dir/versions" || complete=0
+    done
     ((complete)) && return 0
   fi
   log "fetching Debian 12 sources: ${all_packages[*]}"
@@ -175,6 +178,9 @@ for name in "${packages[@]}"; do
       [[ $target == wasm ]] && cflags="$cflags -msimd128 -msse2"
       cmake_build freetype -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON "${zlib_args[@]}"
+      ;;
+    utf8proc)
+      cmake_build utf8proc -DBUILD_SHARED_LIBS=OFF -DUTF8PROC_ENABLE_TESTING=OFF -DUTF8PROC_INSTALL=ON
       ;;
   esac
 done

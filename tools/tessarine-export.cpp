@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/controls/Platform.h"
+#include "export/PuzzleExport.h"
 #include "export/SenderMessage.h"
 #include "platform/controls/HeadlessInterface.h"
 #include "platform/controls/TApplication.h"
@@ -53,11 +54,12 @@ const char kUsage[] =
     "  --help          show this help\n"
     "  --version       show the program's name and version\n"
     "\n"
-    "Prints nothing and exits 0 on success. A refusal or an error prints the message\n"
-    "the window would show to standard error and exits 1; so does a picture that\n"
-    "cannot be used (an unknown extension, a missing, damaged or empty file), with\n"
-    "nothing written. An export that fails takes back what it wrote. A usage error\n"
-    "exits 2.\n";
+    "Prints nothing and exits 0 on success; a modern puzzle whose tiles all look the\n"
+    "same (a blank canvas) is made with a warning on standard error. A refusal or an\n"
+    "error prints the message the window would show to standard error and exits 1;\n"
+    "so does a picture that cannot be used (an unknown extension, a missing, damaged\n"
+    "or empty file), with nothing written. An export that fails takes back what it\n"
+    "wrote. A usage error exits 2.\n";
 
 // "X,Y,SIZE" as three whole numbers (SIZE may be 0 or less: the export
 // refuses it, as it does a square outside the picture).
@@ -196,5 +198,7 @@ int main(int argc, char** argv) {
   }
   Application().SetUserInterface(nullptr);
   for (const AnsiString& message : ui.messages) std::fprintf(stderr, "%s\n", AnsiToUtf8(message).c_str());
+  // Made, but worth a word: the puzzle is whole whatever the player does.
+  if (form.ExportedNothingToSolve) std::fprintf(stderr, "%s\n", AnsiToUtf8(NothingToSolveWarning()).c_str());
   return ui.messages.empty() ? 0 : 1;
 }

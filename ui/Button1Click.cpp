@@ -14,6 +14,7 @@
 #include "ui/Unit1.h"
 
 void TForm1::Button1Click() {
+  ExportedNothingToSolve = false;
   if (!SaveDialog1.Execute()) return;
   const ExportNames names = DeriveExportNames(SaveDialog1.FileName);
   const bool classic = Puzzle.page == PageKind::kClassic;
@@ -40,7 +41,9 @@ void TForm1::Button1Click() {
       WriteClassicTiles(Image1, Image2, names.prefix);
       WriteClassicPage(Memo1, names.prefix);
     } else {
-      WriteModernPuzzle(files, Image1, Framing.get(), names, Puzzle, ShuffleSeed ? *ShuffleSeed : RandomSeed());
+      ExportedNothingToSolve =
+          WriteModernPuzzle(files, Image1, Framing.get(), names, Puzzle, ShuffleSeed ? *ShuffleSeed : RandomSeed())
+              .nothing_to_solve;
     }
   } catch (const EFCreateError& e) {
     files.Undo();

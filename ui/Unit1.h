@@ -53,6 +53,9 @@ class TForm1 : public TForm {
   // from; none for a new seed each export (the exporter's --seed sets one,
   // for the same file every time).
   std::optional<std::uint64_t> ShuffleSeed;
+  // Whether the last export made a modern puzzle whose tiles all look the
+  // same, with nothing to solve (the exporter and the maker warn of it).
+  bool ExportedNothingToSolve = false;
   // The window font's text height the layout was scaled for.
   int TextHeight = 12;
   // The square of the fitted picture that the canvas shows: made by

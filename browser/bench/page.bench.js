@@ -5,7 +5,9 @@
 // from a tap on a tile beside the gap to the first frame that shows it
 // moving, and to the frame it comes to rest in, measured in the page from
 // the tap's own time stamp (or, where the page runs no callbacks of its own,
-// by the driver); medians of 15 taps.
+// by the driver); medians of 15 taps, at 4 x 4, and at 6 x 6 in WebKit, the
+// engine whose styling of the board for players without scripts costs most.
+// TESSARINE_EXPORT names another exporter, to compare pages.
 //   node bench/page.bench.js        (after the native build)
 import { execFileSync } from 'node:child_process';
 import { readFileSync, rmSync, statSync } from 'node:fs';
@@ -83,10 +85,10 @@ async function fromTheDriver(page, board, k) {
 }
 
 console.log('a tap to the tile moving and at rest, phone, medians of 15 (ms):');
-for (const name of engineNames) {
+for (const [name, n] of [...engineNames.map((e) => [e, 4]), ['webkit', 6]]) {
   for (const scripts of [true, false]) {
     const engine = await startEngine(name, { scripts });
-    const page = await engine.open(pathToFileURL(files.photo4).href, phone);
+    const page = await engine.open(pathToFileURL(files[`photo${n}`]).href, phone);
     try {
       if (scripts) await page.evaluate(() => document.getElementById('start').click());
       const moving = [], rest = [];
@@ -94,7 +96,7 @@ for (const name of engineNames) {
       let board = await shownBoard(page, name);
       for (let i = 0; i < 15; i++) {
         const gap = board.cells.indexOf(0);
-        const k = board.cells[gap % 4 ? gap - 1 : gap + 1];
+        const k = board.cells[gap % n ? gap - 1 : gap + 1];
         let first, last;
         if (inPage) {
           await page.evaluate(watch, k);
@@ -116,10 +118,10 @@ for (const name of engineNames) {
         rest.push(last);
         board = await shownBoard(page, name);
       }
-      console.log(`  ${name.padEnd(9)} scripts ${scripts ? 'on ' : 'off'}: moving ${median(moving).toFixed(0).padStart(4)}, ` +
+      console.log(`  ${name.padEnd(9)} ${n} x ${n} scripts ${scripts ? 'on ' : 'off'}: moving ${median(moving).toFixed(0).padStart(4)}, ` +
         `at rest ${median(rest).toFixed(0).padStart(4)}${inPage ? '' : ' (seen by the driver)'}`);
     } catch (error) {
-      console.log(`  ${name.padEnd(9)} scripts ${scripts ? 'on ' : 'off'}: not measured (${error.message.split('\n')[0]})`);
+      console.log(`  ${name.padEnd(9)} ${n} x ${n} scripts ${scripts ? 'on ' : 'off'}: not measured (${error.message.split('\n')[0]})`);
     } finally {
       await page.close();
       await engine.close();

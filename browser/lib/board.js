@@ -4,7 +4,7 @@
 // centre.
 import assert from 'node:assert/strict';
 
-import { solveGrid } from './solver.js';
+import { tileLooks, wayToWhole } from './looks.js';
 
 // One look at the board: per cell in reading order the tile shown there (0
 // for none), each shown tile's centre, and whether anything still moves.
@@ -59,13 +59,20 @@ export function afterMove(cells, n, k) {
   return next;
 }
 
-// Solves the board shown by taps on the tiles beside the gap; returns the
+// Solves the board shown by taps on the tiles beside the gap, up to the
+// first board that looks whole (tiles that look the same are
+// interchangeable), where the page fills the gap with its tile; returns the
 // board at the end and the taps made.
 export async function solveByTaps(page, what = '') {
   let board = await shownBoard(page, what);
-  const cells = solveGrid(board.cells, board.n);
-  for (const cell of cells) board = await tapTile(page, board, board.cells[cell], what);
-  return { board, taps: cells.length };
+  const { moves, whole } = wayToWhole(board.cells, board.n, await tileLooks(page));
+  for (const [i, cell] of moves.entries()) {
+    board = await tapTile(page, board, board.cells[cell], what);
+    if (i + 1 < moves.length)
+      assert.ok(board.cells.includes(0), `${what}: solved after ${i + 1} of ${moves.length} taps: ${board.cells}`);
+  }
+  assert.deepEqual(board.cells, whole, `${what}: the whole picture`);
+  return { board, taps: moves.length };
 }
 
 // Text as a person reads it: what is shown of the element, or '' when it is

@@ -14,6 +14,8 @@
 //                                  the mouse, at viewport coordinates
 //   await page.press('ArrowLeft')  a key (ArrowLeft/Right/Up/Down, Tab, Enter)
 //   await page.setFile(selector, file), page.screenshot(file), page.close()
+//   await page.reload(), page.goto(url)   the page again, as a person
+//                                  reloads it or opens an address; page.url()
 //   await engine.close()
 //
 // Scripts off: Chromium's javaScriptEnabled, Firefox's preference
@@ -100,6 +102,9 @@ async function startChromium(scripts) {
         press: (key) => page.keyboard.press(key),
         setFile: (selector, file) => page.setInputFiles(selector, file),
         screenshot: (file) => page.screenshot({ path: file }),
+        reload: () => page.reload({ waitUntil: 'load' }),
+        goto: (address) => page.goto(address, { waitUntil: 'load' }),
+        url: async () => page.url(),
         close: () => context.close(),
       };
     },
@@ -126,6 +131,9 @@ async function startFirefox(scripts) {
         press: (key) => page.keyboard.press(key),
         setFile: async (selector, file) => (await page.$(selector)).uploadFile(file),
         screenshot: (file) => page.screenshot({ path: file }),
+        reload: () => page.reload({ waitUntil: 'load' }),
+        goto: (address) => page.goto(address, { waitUntil: 'load' }),
+        url: async () => page.url(),
         close: () => context.close(),
       };
     },
@@ -221,6 +229,9 @@ async function startWebKit(scripts) {
           await call('POST', `/element/${Object.values(element)[0]}/value`, { text: file });
         },
         screenshot: async (file) => writeFileSync(file, Buffer.from(await call('GET', '/screenshot'), 'base64')),
+        reload: () => call('POST', '/refresh', {}),
+        goto: (address) => call('POST', '/url', { url: address }),
+        url: () => call('GET', '/url'),
         close: () => call('DELETE', ''),
       };
     },

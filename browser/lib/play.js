@@ -4,7 +4,8 @@
 import assert from 'node:assert/strict';
 
 import { seededPage } from './browser.js';
-import { solve, solveGrid } from './solver.js';
+import { tileLooks, wayToWhole } from './looks.js';
+import { solve } from './solver.js';
 
 // The classic page at `url`, its Math.random seeded. Clicks run Change
 // through javascript: links, which the browser runs later; counting finished
@@ -54,18 +55,19 @@ export async function solveClassicByClicks(page, what = '') {
 export const modernState = async (page) =>
   (await page.locator('#board').getAttribute('data-state')).split(',').map(Number);
 
-// Starts the modern page of an n x n grid and solves it with the arrow keys;
-// returns the moves made.
+// Starts the modern page of an n x n grid and solves it with the arrow keys,
+// up to the first board that looks whole (looks.js); returns the moves made.
 export async function solveModernWithKeys(page, n, what = '') {
   const keys = (gap, cell) => ({ [gap + 1]: 'ArrowLeft', [gap - 1]: 'ArrowRight', [gap + n]: 'ArrowUp', [gap - n]: 'ArrowDown' })[cell];
   await page.click('#start');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'board', `${what}: the board has no focus`);
-  const moves = solveGrid(await modernState(page), n);
-  let gap = (await modernState(page)).indexOf(0);
+  const start = await modernState(page);
+  const { moves, whole } = wayToWhole(start, n, await tileLooks(page));
+  let gap = start.indexOf(0);
   for (const cell of moves) {
     await page.keyboard.press(keys(gap, cell));
     gap = cell;
   }
-  assert.deepEqual(await modernState(page), Array.from({ length: n * n }, (_, i) => i + 1), what);
+  assert.deepEqual(await modernState(page), whole, what);
   return moves.length;
 }

@@ -58,8 +58,7 @@ for (const name of ['firefox', 'webkit']) {
             assert.equal(moved.cells.indexOf(beside), gap, what);
             continue;
           }
-          const { board, taps } = await solveByTaps(page, what);
-          assert.deepEqual(board.cells, [1, 2, 3, 4, 5, 6, 7, 8, 9], what);
+          const { taps } = await solveByTaps(page, what);
           assert.match(await shownText(page, '#message'), new RegExp(`^おめでとう。完成しました。${taps} 手、\\d+:\\d\\d$`), what);
           assert.equal(await shownText(page, '#sender-message'), message, what);
         } finally {

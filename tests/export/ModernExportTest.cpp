@@ -211,7 +211,9 @@ TEST(ModernExport, TheBaseNameReachesThePageOnlyAsAnAddressSegment) {
   };
   for (const Case& c : posix) EXPECT_EQ(BaseNameForUrl(c.name, PathStyle::Posix), c.in_url) << c.name;
   EXPECT_EQ(BaseNameForUrl("\x95\x5C", PathStyle::Windows), "%E8%A1%A8");  // 表 in code page 932
-  const std::string page = ModernPage(TileAddresses("x", 9), {PageKind::kModern, 3, true}, ShuffledBoard(3, 1));
+  const std::vector<int> looks = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const std::string page =
+      ModernPage(TileAddresses("x", 9), {PageKind::kModern, 3, true}, {ShuffledBoard(3, 1, looks), looks, "k"});
   EXPECT_NE(page.find("<img src=\"x9.jpg\" alt=\"\" draggable=\"false\"><span class=\"number\" aria-hidden=\"true\">9</span>"),
             std::string::npos);
   for (const char* field : {"@GRID@", "@STYLE@", "@TILES@", "@SCRIPT@"}) EXPECT_EQ(page.find(field), std::string::npos);
