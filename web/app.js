@@ -169,6 +169,9 @@ worker.onmessage = (event) => {
     case 'kept':
       keptLine(m);
       break;
+    case 'kept-message':
+      keptMessage(m);
+      break;
     case 'stamped':
       $('stamped').textContent = m.beyond ? `「${m.beyond}」は入りません（全角 4 文字・半角 8 文字まで）` : '全角 4 文字・半角 8 文字まで';
       $('stamped').classList.toggle('beyond', m.beyond !== '');
@@ -412,7 +415,25 @@ try {
   }
 } catch {}
 for (const id of ['page', 'grid', 'numbers', 'single']) $(id).addEventListener('change', settingsChanged);
-$('sender-message').addEventListener('input', settingsChanged);
+// The sender's message counts characters as people see them, as the core
+// cuts it: what is beyond the 200th goes from the field too.
+const senderMessage = $('sender-message');
+let messageEdits = 0;
+senderMessage.addEventListener('input', (event) => {
+  if (!event.isComposing) send({ type: 'keep-message', id: ++messageEdits, value: senderMessage.value });
+  settingsChanged(event);
+});
+senderMessage.addEventListener('compositionend', () => send({ type: 'keep-message', id: ++messageEdits, value: senderMessage.value }));
+function keptMessage(m) {
+  if (m.id !== messageEdits) return;  // typed over meanwhile
+  if (m.text !== senderMessage.value) {
+    const cursor = Math.min(senderMessage.selectionEnd, m.text.length);
+    senderMessage.value = m.text;
+    senderMessage.setSelectionRange(cursor, cursor);
+    settingsChanged();
+  }
+  $('message-count').textContent = `200 文字まで（あと ${200 - m.count} 文字）`;
+}
 settingsChanged();
 // Each export shuffles the modern page's board anew; a page that embeds the
 // maker, or a test, may fix the shuffle with a seed (a decimal string) at

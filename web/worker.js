@@ -207,6 +207,13 @@ onmessage = (event) => {
           postMessage({ type: 'kept', id: request.id, text: kept, cursor: core._tess_kept_cursor() });
           break;
         }
+        case 'keep-message': {
+          // The sender's message's rule is the core's, as the window's memo
+          // keeps it: characters as people see them.
+          const kept = withBytes(core, utf8(request.value), (p) => core.UTF8ToString(core._tess_keep_message(p)));
+          postMessage({ type: 'kept-message', id: request.id, text: kept, count: core._tess_message_characters() });
+          break;
+        }
         case 'picture': usePicture(request.width, request.height, request.pixels, request.overview); break;
         // A picture's decoding that did not end with a picture or a refusal:
         // the core says so, as the desktop would.

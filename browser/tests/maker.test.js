@@ -316,6 +316,31 @@ test('the text field says what it stamps: four full-width or eight half-width ch
   await context.close();
 });
 
+test('the sender\'s message counts 200 characters as people see them, as the exporter cuts it; a puzzle with nothing to solve comes with a warning', async () => {
+  const { page, context } = await openMaker(phone);
+  await page.selectOption('#page', 'modern');
+  await page.check('#single');
+  const flag = '\u{1F1EF}\u{1F1F5}', family = '\u{1F468}\u200D\u{1F469}\u200D\u{1F467}';
+  for (const [typed, kept, left] of [
+    [flag.repeat(3), flag.repeat(3), 197],
+    // Spaces before it count for nothing; a flag, a family, an accented
+    // letter each once, never split.
+    ['  \n' + flag.repeat(100) + family.repeat(50) + 'e\u0301'.repeat(60), '  \n' + flag.repeat(100) + family.repeat(50) + 'e\u0301'.repeat(50), 0],
+  ]) {
+    await page.fill('#sender-message', typed);
+    await settled(page);
+    assert.equal(await page.inputValue('#sender-message'), kept);
+    assert.equal(await page.locator('#message-count').innerText(), `200 文字まで（あと ${left} 文字）`);
+  }
+  // The blank canvas as a modern puzzle: saved, with a word.
+  await page.fill('#name', 'blank');
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click('#export')]);
+  assert.equal(file.suggestedFilename(), 'blank.htm');
+  await settled(page);
+  assert.equal(await page.locator('#message').innerText(), 'どのタイルも同じ絵なので、このパズルにはそろえるものがありません');
+  await context.close();
+});
+
 test('on a slow first visit the core is fetched once, by the service worker, and the page takes it from there', async () => {
   // Ten seconds for the core: longer than any page would wait before it
   // fetched the core itself.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "export/SenderMessage.h"
 #include "platform/controls/SingleLineText.h"
 #include "platform/web/BundledFonts.h"
 #include "web/core/WebSession.h"
@@ -20,6 +21,7 @@ std::unique_ptr<WebSession> session;
 std::unique_ptr<TBitmap> decoded;
 std::string text;  // the last string handed out
 SingleLineEdit kept_edit;  // the text field's last edit as its rule keeps it
+int message_characters = 0;  // how many characters the last kept message counts
 
 const char* Out(std::string s) {
   text = std::move(s);
@@ -107,6 +109,14 @@ EMSCRIPTEN_KEEPALIVE void tess_keep_single_line(const char16_t* before, int befo
 EMSCRIPTEN_KEEPALIVE const char16_t* tess_kept_text() { return kept_edit.text.data(); }
 EMSCRIPTEN_KEEPALIVE int tess_kept_length() { return static_cast<int>(kept_edit.text.size()); }
 EMSCRIPTEN_KEEPALIVE int tess_kept_cursor() { return kept_edit.cursor; }
+// The sender's message field's rule (SenderMessage.h): what it keeps of
+// `utf8`, and how many characters that counts (tess_message_characters).
+EMSCRIPTEN_KEEPALIVE const char* tess_keep_message(const char* utf8) {
+  const std::string kept = KeepSenderMessage(utf8).value_or("");
+  message_characters = SenderMessageCharacters(kept);
+  return Out(kept);
+}
+EMSCRIPTEN_KEEPALIVE int tess_message_characters() { return message_characters; }
 EMSCRIPTEN_KEEPALIVE const char* tess_unstamped(const char* utf8) { return Out(WebSession::Unstamped(utf8)); }
 EMSCRIPTEN_KEEPALIVE const char* tess_download() { return session->Download().data(); }
 EMSCRIPTEN_KEEPALIVE size_t tess_download_size() { return session->Download().size(); }

@@ -144,10 +144,12 @@ bool WebSession::RunExport(const std::string& name, const PuzzleOptions& options
     download_ = Files().Take(names.folder + ".htm");
     if (ui_->messages.size() != before || download_.empty()) return false;
     download_name_ = names.base + ".htm";
+    if (form_->ExportedNothingToSolve) ui_->messages.push_back(NothingToSolveWarning());
     return true;
   }
   auto files = Files().TakeFolder(names.folder);
   if (ui_->messages.size() != before || files.empty()) return false;
+  if (form_->ExportedNothingToSolve) ui_->messages.push_back(NothingToSolveWarning());
   if (to_play) {
     for (auto& [file, bytes] : files) played_.emplace_back(names.base + "/" + file, std::move(bytes));
     return true;

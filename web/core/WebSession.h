@@ -56,9 +56,10 @@ class WebSession {
   void ReportDecoding(int kind);
   // Exports as the save dialog answered `name` would, the puzzle as set:
   // true with the download ready (`name`.zip holding the folder, or the one
-  // file `name`.htm), false when the export was refused or failed (see
-  // Messages). A name that Windows or macOS could not hold is refused as a
-  // name to change.
+  // file `name`.htm), with a warning among the messages when it has nothing
+  // to solve; false when the export was refused or failed (see Messages). A
+  // name that Windows or macOS could not hold is refused as a name to
+  // change.
   bool Export(const std::string& name, std::uint16_t dos_date, std::uint16_t dos_time);
   // The puzzle as set, to play here: the one file as Download, or the
   // folder's files (Played, named "BASE/FILE"). The canvas is left as it
