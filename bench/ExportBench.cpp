@@ -15,27 +15,30 @@
 #include <string>
 #include <utility>
 
+#include "document/PuzzleDocument.h"
 #include "export/BoardShuffle.h"
 #include "export/ModernPage.h"
 #include "export/ClassicPage.h"
+#include "platform/controls/Platform.h"
 #include "platform/graphics/DrawLarger.h"
-#include "platform/controls/TApplication.h"
-#include "platform/controls/UserInterface.h"
 #include "tests/support/PictureFiles.h"
-#include "ui/Unit1.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class SaveTo final : public UserInterface {
- public:
-  std::string answer;
-  bool ExecuteSaveDialog(TSaveDialog& d) override { return d.FileName = answer, true; }
-  bool ExecuteOpenDialog(TOpenDialog&) override { return false; }
-  void ShowMessage(const AnsiString&, const AnsiString& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-  void ShowErrorBox(const AnsiString&, const AnsiString& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-};
+// The platform's services, as a program's main starts them (no picture is
+// decoded here: none is started again as a decoding child).
+const Env& Services() {
+  static const Env& env = StartProgram(0, nullptr);
+  return env;
+}
+
+// Exports `document` as `answer`, saying what went wrong.
+void Export(PuzzleDocument& document, const std::string& answer) {
+  const ExportResult made = document.Export(answer);
+  if (!made.Done()) std::fprintf(stderr, "%s\n", AnsiToUtf8(made.Said()).c_str());
+}
 
 fs::path Scratch() {
   fs::path dir = fs::temp_directory_path() / ("tessarine-export-bench-" + std::to_string(getpid()));
@@ -44,20 +47,17 @@ fs::path Scratch() {
 }
 
 void BM_Export(benchmark::State& state) {
-  SaveTo ui;
-  Application().SetUserInterface(&ui);
   const fs::path dir = Scratch();
   int n = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    TForm1 form;  // a canvas without an earlier export's grid
-    form.DoShow();
-    form.Edit1.SetTextByUser(Ansi("春夏秋冬"));
-    ui.answer = (dir / ("q" + std::to_string(n++) + ".htm")).string();
+    PuzzleDocument document(Services());  // a canvas without an earlier export's grid
+    document.Start();
+    document.Stamp(Ansi("春夏秋冬"));
+    const std::string answer = (dir / ("q" + std::to_string(n++) + ".htm")).string();
     state.ResumeTiming();
-    form.Button1.Click();
+    Export(document, answer);
   }
-  Application().SetUserInterface(nullptr);
   fs::remove_all(dir);
 }
 
@@ -82,12 +82,10 @@ void WriteFolder(const fs::path& folder, int tiles, TileMaker tile, const std::s
 // The floor: the same seventeen tiles through libjpeg-turbo with the same
 // settings and eighteen plain writes.
 void BM_Floor(benchmark::State& state) {
-  SaveTo ui;
-  Application().SetUserInterface(&ui);
-  TForm1 form;
-  form.DoShow();
-  form.Edit1.SetTextByUser(Ansi("春夏秋冬"));
-  const TBitmap& canvas = *form.Image1.Picture.Bitmap();
+  PuzzleDocument document(Services());
+  document.Start();
+  document.Stamp(Ansi("春夏秋冬"));
+  const TBitmap& canvas = *document.Picture().Bitmap();
   std::vector<std::uint8_t> tiles[17];
   for (int t = 0; t < 17; ++t) {
     tiles[t].resize(90 * 90 * 3, 255);
@@ -103,16 +101,15 @@ void BM_Floor(benchmark::State& state) {
       return std::pair(t == 16 ? 0 : t + 1, MakeJpeg(90, 90, 3, JCS_RGB, tiles[t], JpegScans::kOne, 2, 90));
     }, page);
   }
-  Application().SetUserInterface(nullptr);
   fs::remove_all(dir);
 }
 
 // The canvas the modern benchmarks export: typed text (0) or a fitted
 // 3000 x 3000 photo-like picture of detail at every scale (1).
-void Compose(TForm1& form, int what) {
-  form.DoShow();
+void Compose(PuzzleDocument& document, int what) {
+  document.Start();
   if (what == 0) {
-    form.Edit1.SetTextByUser(Ansi("春夏秋冬"));
+    document.Stamp(Ansi("春夏秋冬"));
     return;
   }
   auto picture = TBitmap::ToBeFilled(3000, 3000);
@@ -127,39 +124,33 @@ void Compose(TForm1& form, int what) {
       row[x * 3 + 2] = static_cast<std::uint8_t>(100 + 40 * std::sin((x + y) * 0.05) + noise);
     }
   }
-  form.Image1.Picture.SetBitmap(std::move(picture));
-  form.PictureReplaced();
-  form.MenuFit.Click();
+  document.UsePicture(std::move(picture));
+  document.Fit();
 }
 
 void BM_ExportModern(benchmark::State& state) {
-  SaveTo ui;
-  Application().SetUserInterface(&ui);
   const fs::path dir = Scratch();
   int n = 0;
-  TForm1 form;
-  Compose(form, static_cast<int>(state.range(0)));
-  form.Puzzle.page = PageKind::kModern;
+  PuzzleDocument document(Services());
+  Compose(document, static_cast<int>(state.range(0)));
+  document.Options.page = PageKind::kModern;
   size_t bytes = 0;
   for (auto _ : state) {
-    ui.answer = (dir / ("m" + std::to_string(n++) + ".htm")).string();
-    form.Button1.Click();
+    const std::string answer = (dir / ("m" + std::to_string(n++) + ".htm")).string();
+    Export(document, answer);
     state.PauseTiming();
     bytes = 0;
-    for (const auto& file : fs::directory_iterator(fs::path(ui.answer).replace_extension())) bytes += file.file_size();
+    for (const auto& file : fs::directory_iterator(fs::path(answer).replace_extension())) bytes += file.file_size();
     state.ResumeTiming();
   }
   state.counters["bytes"] = static_cast<double>(bytes);
-  Application().SetUserInterface(nullptr);
   fs::remove_all(dir);
 }
 
 void BM_ModernFloor(benchmark::State& state) {
-  SaveTo ui;
-  Application().SetUserInterface(&ui);
-  TForm1 form;
-  Compose(form, static_cast<int>(state.range(0)));
-  std::unique_ptr<TBitmap> board = DrawLarger(*form.Image1.Picture.Bitmap(), 360, 360, kModernBoardScale);
+  PuzzleDocument document(Services());
+  Compose(document, static_cast<int>(state.range(0)));
+  std::unique_ptr<TBitmap> board = DrawLarger(*document.Picture().Bitmap(), 360, 360, kModernBoardScale);
   PuzzleOptions modern;
   modern.page = PageKind::kModern;
   std::vector<int> looks(16);
@@ -173,7 +164,6 @@ void BM_ModernFloor(benchmark::State& state) {
       return std::pair(t + 1, MakeJpegRows(360, 360, 3, JCS_RGB, row, JpegScans::kOne, 2, kModernTileQuality, true));
     }, page);
   }
-  Application().SetUserInterface(nullptr);
   fs::remove_all(dir);
 }
 

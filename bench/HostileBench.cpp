@@ -22,13 +22,11 @@
 
 #include "platform/controls/Platform.h"
 #include "bench/Measure.h"
-#include "platform/controls/HeadlessInterface.h"
-#include "platform/controls/TApplication.h"
+#include "document/PuzzleDocument.h"
 #include "platform/graphics/PictureDecoding.h"
 #include "platform/sysutils/Exceptions.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/HostileTable.h"
-#include "ui/Unit1.h"
 
 namespace {
 
@@ -136,32 +134,27 @@ double Cpu(const rusage& u) {
 
 // Loads `picture` and exports it as tessarine-export does, in a process of
 // its own (the program), whose decoding children are this benchmark itself.
-Usage Export(const fs::path& picture, const fs::path& output, bool fit_modern) {
+Usage Export(const Env& env, const fs::path& picture, const fs::path& output, bool fit_modern) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const auto started = std::chrono::steady_clock::now();
   const pid_t program = fork();
   if (program == 0) {
-    HeadlessInterface ui;
-    Application().SetUserInterface(&ui);
     Usage usage;
     {
-      TForm1 form;
-      form.DoShow();
-      ui.open_answer = picture.string();
-      form.Button4.Click();
-      if (ui.messages.empty() && form.Image1.Picture.Empty()) ui.messages.push_back(EInvalidGraphic::InvalidBitmap().Message());
-      if (ui.messages.empty() && fit_modern) {
-        form.MenuFit.Click();
-        form.Puzzle.page = PageKind::kModern;
-        form.Puzzle.grid = 6;
+      PuzzleDocument document(env);
+      document.Start();
+      const DocumentResult loaded = document.Load(picture.string());
+      AnsiString said =
+          loaded.outcome == DocumentResult::Outcome::kEmptied ? EInvalidGraphic::InvalidBitmap().Message() : loaded.Said();
+      if (said.empty() && fit_modern) {
+        document.Fit();
+        document.Options.page = PageKind::kModern;
+        document.Options.grid = 6;
       }
-      if (ui.messages.empty()) {
-        ui.save_answer = output.string();
-        form.Button1.Click();
-      }
-      usage.status = ui.messages.empty() ? 0 : 1;
-      if (!ui.messages.empty()) std::snprintf(usage.message, sizeof usage.message, "%s", AnsiToUtf8(ui.messages[0]).c_str());
+      if (said.empty()) said = document.Export(output.string()).Said();
+      usage.status = said.empty() ? 0 : 1;
+      if (!said.empty()) std::snprintf(usage.message, sizeof usage.message, "%s", AnsiToUtf8(said).c_str());
     }
     rusage self{}, children{};
     getrusage(RUSAGE_SELF, &self);
@@ -184,7 +177,7 @@ Usage Export(const fs::path& picture, const fs::path& output, bool fit_modern) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  StartProgram(argc, argv);
+  const Env& env = StartProgram(argc, argv);
   const fs::path work = fs::temp_directory_path() / ("tessarine-hostile-" + std::to_string(getpid()));
   fs::create_directories(work);
   mkfifo((work / "pipe.jpg").c_str(), 0600);
@@ -215,7 +208,7 @@ int main(int argc, char** argv) {
   for (const Case& c : cases) {
     const fs::path picture = work / c.file, output = work / ("out-" + c.file + ".htm");
     if (c.make) Write(picture, c.make());
-    const Usage run = Export(picture, output, c.fit_modern);
+    const Usage run = Export(env, picture, output, c.fit_modern);
     const bool written = fs::exists(output.parent_path() / output.stem());
     const bool as_expected = c.loads ? run.status == 0 : run.status == 1 && !written && run.message[0];
     const bool within = run.program_cpu + run.child_cpu <= c.seconds && run.seconds <= c.seconds &&

@@ -20,6 +20,7 @@
 #include "bench/Measure.h"
 #include "platform/graphics/formats/JpegEncoder.h"
 #include "platform/graphics/formats/PictureFormats.h"
+#include "platform/controls/Platform.h"
 #include "platform/graphics/TPicture.h"
 #include "platform/sysutils/FileSystem.h"
 #include "tests/support/PictureFiles.h"
@@ -74,6 +75,7 @@ Result Rounds(const std::vector<std::string>& args, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const Env& env = StartProgram(argc, argv);
   std::vector<std::string> files(argv + 1, argv + argc);
   if (files.empty()) files = MakePhotos();
   constexpr int kRounds = 7;
@@ -94,7 +96,7 @@ int main(int argc, char** argv) {
     double raster_mib;
     {
       TPicture picture;
-      picture.LoadFromFile(file);
+      picture.LoadFromFile(env.Pictures(), env.Files(), file);
       raster_mib = picture.Bitmap()->Width() * double(picture.Bitmap()->Height()) * 3 / (1 << 20);
     }
     std::printf("%-34s %9.3f %9.3f %6.2f   %s\n", file.c_str(), ours.cpu, theirs.cpu, ours.cpu / theirs.cpu,

@@ -7,11 +7,11 @@
 #include "platform/sysutils/Exceptions.h"
 
 int main(int argc, char** argv) {
-  StartProgram(argc, argv);
+  const Env& env = StartProgram(argc, argv);
   if (argc != 2) return 2;
   try {
     TPicture picture;
-    picture.LoadFromFile(argv[1]);
+    picture.LoadFromFile(env.Pictures(), env.Files(), argv[1]);
     return picture.Bitmap() && !picture.Bitmap()->Empty() ? 0 : 1;
   } catch (const Exception&) {
     return 1;

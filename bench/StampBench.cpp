@@ -23,14 +23,16 @@ const AnsiString& Text(int i) {
   return texts[i & 1];
 }
 
+const Env* services = nullptr;
+
 void Stamp(benchmark::State& state, int width, int height, bool repaint) {
-  QtUserInterface ui;
+  QtUserInterface ui(services->Fonts());
   Application().SetUserInterface(&ui);
-  TForm1 form;
+  TForm1 form(*services);
   FormWindow window(form, ui, 12);
   window.show();
   QApplication::processEvents();
-  if (width != 360) form.Image1.Picture.SetBitmap(std::make_unique<TBitmap>(width, height, RGBColor(30, 120, 200)));
+  if (width != 360) form.Document.UsePicture(std::make_unique<TBitmap>(width, height, RGBColor(30, 120, 200)));
   auto* view = static_cast<ImageView*>(window.WidgetFor(form.Image1));
   int i = 0;
   for (auto _ : state) {
@@ -53,7 +55,7 @@ BENCHMARK(BM_StampAndRepaintBlankCanvas)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StampAndRepaint4000x3000Picture)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-  StartProgram(argc, argv);
+  services = &StartProgram(argc, argv);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   QApplication app(argc, argv);

@@ -32,9 +32,9 @@ class QuitAtFirstPaint final : public QObject {
   }
 };
 
-int Tessarine(int argc, char** argv) {
-  return RunApplication(argc, argv, [](int text_height) {
-    auto form = std::make_unique<TForm1>(text_height);
+int Tessarine(const Env& env, int argc, char** argv) {
+  return RunApplication(env, argc, argv, [](const Env& window_env, int text_height) {
+    auto form = std::make_unique<TForm1>(window_env, text_height);
     QTimer::singleShot(0, [] {
       for (QWidget* w : QApplication::allWidgets())
         if (w->objectName() == "Image1") w->installEventFilter(new QuitAtFirstPaint(w));
@@ -54,8 +54,8 @@ int Floor(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  StartProgram(argc, argv);
-  if (argc > 1 && std::string(argv[1]) == "--tessarine") return Tessarine(argc, argv);
+  const Env& env = StartProgram(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == "--tessarine") return Tessarine(env, argc, argv);
   if (argc > 1 && std::string(argv[1]) == "--floor") return Floor(argc, argv);
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 30;
   setenv("QT_QPA_PLATFORM", "offscreen", 1);

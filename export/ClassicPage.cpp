@@ -164,14 +164,8 @@ std::vector<AnsiString> ClassicPageLines(const AnsiString& name_in_page) {
   return lines;
 }
 
-void WriteClassicPage(TMemo& memo, const std::string& prefix) {
-  std::string base = ExtractFileName(prefix);
-  for (AnsiString& line : ClassicPageLines(BaseNameForPage(base))) memo.Add(line);
-  try {
-    memo.SaveToFile(prefix + ".htm");
-  } catch (...) {
-    memo.Clear();
-    throw;
-  }
-  memo.Clear();
+void WriteClassicPage(FileSystem& files, const std::string& prefix) {
+  AnsiString page;
+  for (const AnsiString& line : ClassicPageLines(BaseNameForPage(ExtractFileName(prefix)))) page += line + "\r\n";
+  files.WriteNewFile(prefix + ".htm", page);
 }

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/TMemo.h"
+#include "platform/sysutils/Cp932.h"
+#include "platform/sysutils/FileSystem.h"
 
 // The page's lines with `name_in_page` (already as the page must carry it).
 std::vector<AnsiString> ClassicPageLines(const AnsiString& name_in_page);
 
-// Fills `memo` with the page for the output `prefix`, saves it and empties
-// the memo again, whether or not the save succeeded.
-void WriteClassicPage(TMemo& memo, const std::string& prefix);
+// Writes the page for the output `prefix` into `files`: the lines, each
+// followed by CR LF, as the prefix followed by ".htm".
+void WriteClassicPage(FileSystem& files, const std::string& prefix);

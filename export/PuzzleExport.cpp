@@ -9,22 +9,31 @@
 #include "export/PuzzleKey.h"
 #include "export/TileLooks.h"
 #include "platform/graphics/DrawLarger.h"
+#include "platform/graphics/TCanvas.h"
 #include "platform/graphics/formats/JpegEncoder.h"
 #include "platform/graphics/TJPEGImage.h"
 
 namespace {
 
-void SaveTile(TImage& scratch, TBitmap& bitmap, TJPEGImage& jpeg, const std::string& path) {
-  scratch.Canvas();  // the scratch raster exists from here on
-  bitmap.Assign(*scratch.Picture.Bitmap());
+constexpr int kClassicTile = kCanvasSide / 4;
+
+// The scratch tile's surface: its raster made white at a tile's size at
+// first use.
+TCanvas& Scratch(TPicture& scratch) {
+  if (scratch.Empty()) scratch.SetBitmap(std::make_unique<TBitmap>(kClassicTile, kClassicTile, clWhite));
+  return scratch.Bitmap()->Canvas();
+}
+
+void SaveTile(FileSystem& files, TPicture& scratch, TBitmap& bitmap, TJPEGImage& jpeg, const std::string& path) {
+  Scratch(scratch);  // the scratch raster exists from here on
+  bitmap.Assign(*scratch.Bitmap());
   jpeg.Assign(bitmap);
-  jpeg.SaveToFile(path);
+  jpeg.SaveToFile(files, path);
 }
 
 // The modern puzzle's tiles, as JPEG streams in reading order.
-std::vector<std::string> ModernTiles(TImage& canvas, int grid) {
-  canvas.Canvas();  // the canvas's raster exists from here on
-  std::unique_ptr<TBitmap> board = DrawLarger(*canvas.Picture.Bitmap(), kCanvasSide, kCanvasSide, kModernBoardScale);
+std::vector<std::string> ModernTiles(TBitmap& canvas, int grid) {
+  std::unique_ptr<TBitmap> board = DrawLarger(canvas, kCanvasSide, kCanvasSide, kModernBoardScale);
   const int size = kModernBoardSide / grid;
   TBitmap tile(size, size);
   std::vector<std::string> tiles;
@@ -42,20 +51,17 @@ TRect TileRect(int n, int grid, int board) {
   return Rect(size * column, size * row, size * column + size, size * row + size);
 }
 
-void WriteClassicTiles(TImage& canvas, TImage& scratch, const std::string& prefix) {
-  constexpr int kTile = kCanvasSide / 4;
-  scratch.Width = kTile;
-  scratch.Height = kTile;
-  const TRect dest = Rect(0, 0, kTile, kTile);
+void WriteClassicTiles(FileSystem& files, TPicture& canvas, TPicture& scratch, const std::string& prefix) {
+  const TRect dest = Rect(0, 0, kClassicTile, kClassicTile);
   auto jpeg = std::make_unique<TJPEGImage>();
   auto bitmap = std::make_unique<TBitmap>();
   for (int n = 1; n <= 16; ++n) {
-    scratch.Canvas().CopyRect(dest, canvas.Canvas(), TileRect(n, 4));
-    SaveTile(scratch, *bitmap, *jpeg, prefix + std::to_string(n) + ".jpg");
+    Scratch(scratch).CopyRect(dest, canvas.Bitmap()->Canvas(), TileRect(n, 4));
+    SaveTile(files, scratch, *bitmap, *jpeg, prefix + std::to_string(n) + ".jpg");
   }
-  scratch.Canvas().Brush.Color = clYellow;
-  scratch.Canvas().FillRect(dest);
-  SaveTile(scratch, *bitmap, *jpeg, prefix + "0.jpg");
+  Scratch(scratch).Brush.Color = clYellow;
+  Scratch(scratch).FillRect(dest);
+  SaveTile(files, scratch, *bitmap, *jpeg, prefix + "0.jpg");
 }
 
 bool ExportsOneFile(const PuzzleOptions& options) { return options.page != PageKind::kClassic && options.single_file; }
@@ -71,11 +77,11 @@ FileError PrepareExport(FileSystem& files, const ExportNames& names, const Puzzl
   return files.CreateDir(names.folder);
 }
 
-ModernPuzzleWritten WriteModernPuzzle(FileSystem& files, TImage& canvas, const PictureFrame* framing,
+ModernPuzzleWritten WriteModernPuzzle(FileSystem& files, TPicture& canvas, const PictureFrame* framing,
                                       const ExportNames& names, const PuzzleOptions& options, std::uint64_t seed) {
   const int grid = options.grid;
-  if (framing) canvas.Picture.Bitmap()->SetDetail(framing->Render(kModernBoardSide));
-  const std::vector<std::string> tiles = ModernTiles(canvas, grid);
+  if (framing) canvas.Bitmap()->SetDetail(framing->Render(kModernBoardSide));
+  const std::vector<std::string> tiles = ModernTiles(*canvas.Bitmap(), grid);
   std::vector<std::string> addresses;
   const bool one_file = ExportsOneFile(options);
   if (one_file) {

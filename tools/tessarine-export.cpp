@@ -1,6 +1,7 @@
 // tessarine-export: makes a puzzle without the window, exactly as the window
-// would: the window-shown step, then the optional picture and text, then the
-// export with OUTPUT as the answer of the save dialog.
+// would, driving the same puzzle document: the window-shown step, then the
+// optional picture and text, then the export with OUTPUT as the answer of
+// the save dialog; what went wrong in the window's words.
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -8,20 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/Platform.h"
+#include "document/PuzzleDocument.h"
 #include "export/PuzzleExport.h"
 #include "export/SenderMessage.h"
-#include "platform/controls/HeadlessInterface.h"
-#include "platform/controls/TApplication.h"
-#include "platform/graphics/PictureDecoding.h"
-#include "platform/sysutils/CommandLine.h"
+#include "platform/controls/Platform.h"
+#include "platform/graphics/formats/PictureFormats.h"
 #include "platform/sysutils/Exceptions.h"
-#include "ui/Unit1.h"
+#include "platform/sysutils/PathPieces.h"
 #include "ui/Version.h"
 
 namespace {
 
-const char kUsage[] =
+std::string Usage() {
+  return
     "usage: tessarine-export [--picture FILE [--fit]] [--text TEXT]\n"
     "                        [--page classic|modern] [--grid N] [--numbers] [--single-file]\n"
     "                        [--crop X,Y,SIZE] [--message TEXT] [--seed N] OUTPUT\n"
@@ -30,7 +30,7 @@ const char kUsage[] =
     "OUTPUT is the name the save dialog would be given, for example web/quiz.htm:\n"
     "the folder web/quiz is created and receives quiz0.jpg to quiz16.jpg and quiz.htm.\n"
     "\n"
-    "  --picture FILE  load FILE (.jpg, .jpeg, .bmp, .png or .webp, in any case) onto the\n"
+    "  --picture FILE  load FILE (" + PictureExtensionWords() + ", in any case) onto the\n"
     "                  canvas first, as the load button does\n"
     "  --fit           scale the whole picture to cover the canvas, centred, as the canvas\n"
     "                  menu's \"画像を枠に合わせる\" does (without it the export cuts the\n"
@@ -60,6 +60,7 @@ const char kUsage[] =
     "so does a picture that cannot be used (an unknown extension, a missing, damaged\n"
     "or empty file), with nothing written. An export that fails takes back what it\n"
     "wrote. A usage error exits 2.\n";
+}
 
 // "X,Y,SIZE" as three whole numbers (SIZE may be 0 or less: the export
 // refuses it, as it does a square outside the picture).
@@ -82,15 +83,15 @@ std::optional<SquareFrame> ParseCrop(const std::string& text) {
 }
 
 int UsageError(const char* what) {
-  std::fprintf(stderr, "tessarine-export: %s\n\n%s", what, kUsage);
+  std::fprintf(stderr, "tessarine-export: %s\n\n%s", what, Usage().c_str());
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  StartProgram(argc, argv);
-  const std::vector<std::string> args = ProgramArguments(argc, argv);
+  const Env& env = StartProgram(argc, argv);
+  const std::vector<std::string>& args = env.Arguments();
   std::string output, picture, text;
   PuzzleOptions puzzle;
   bool grid_given = false;
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
     const std::string& arg = args[i];
     const bool has_value = i + 1 < args.size();
     if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
+      std::fputs(Usage().c_str(), stdout);
       return 0;
     }
     if (arg == "--version") {
@@ -167,38 +168,28 @@ int main(int argc, char** argv) {
   if (puzzle.page == PageKind::kClassic && has_message) return UsageError("--message needs --page modern");
   if (puzzle.page == PageKind::kClassic && seed) return UsageError("--seed needs --page modern");
 
-  HeadlessInterface ui;
-  Application().SetUserInterface(&ui);
-  Application().Title = TApplication::TitleFromExeName(PathFromUtf8(args.empty() ? "tessarine-export" : args[0]));
-
-  TForm1 form;
-  form.Puzzle = puzzle;
-  form.ShuffleSeed = seed;
-  form.DoShow();
+  PuzzleDocument document(env);
+  document.Options = puzzle;
+  document.ShuffleSeed = seed;
+  document.Start();
+  AnsiString said;  // what the window would say, and why the export stops
   if (has_picture) {
-    ui.open_answer = picture;
-    form.Button4.Click();
+    const DocumentResult loaded = document.Load(picture);
     // The guarded load empties the canvas, without a message, for a file
     // that is no valid bitmap; here that is a picture that cannot be used.
-    if (ui.messages.empty() && form.Image1.Picture.Empty()) ui.messages.push_back(EInvalidGraphic::InvalidBitmap().Message());
-    if (fit && ui.messages.empty()) form.MenuFit.Click();
-    if (crop && ui.messages.empty() && !form.CropPicture(*crop)) {
-      const TBitmap& picture = *form.Image1.Picture.Bitmap();
-      ui.messages.push_back(
-          crop->size < 1 ? Ansi("切り抜く正方形の大きさは 1 ピクセル以上にしてください")
-                         : Ansi("切り抜く正方形 (" + std::to_string(crop->left) + ", " + std::to_string(crop->top) + ", " +
-                                std::to_string(crop->size) + ") が画像 (" + std::to_string(picture.Width()) + " x " +
-                                std::to_string(picture.Height()) + " ピクセル) の外にはみ出しています"));
-    }
+    said = loaded.outcome == DocumentResult::Outcome::kEmptied ? EInvalidGraphic::InvalidBitmap().Message() : loaded.Said();
+    if (said.empty() && fit) document.Fit();
+    if (said.empty() && crop) said = document.Crop(*crop).value_or("");
   }
-  if (has_text && ui.messages.empty()) form.Edit1.SetTextByUser(Utf8ToAnsi(text));
-  if (ui.messages.empty()) {
-    ui.save_answer = output;
-    form.Button1.Click();
+  if (said.empty() && has_text && !text.empty()) document.Stamp(Utf8ToAnsi(text));
+  bool nothing_to_solve = false;
+  if (said.empty()) {
+    const ExportResult made = document.Export(output);
+    said = made.Said();
+    nothing_to_solve = made.nothing_to_solve;
   }
-  Application().SetUserInterface(nullptr);
-  for (const AnsiString& message : ui.messages) std::fprintf(stderr, "%s\n", AnsiToUtf8(message).c_str());
+  if (!said.empty()) std::fprintf(stderr, "%s\n", AnsiToUtf8(said).c_str());
   // Made, but worth a word: the puzzle is whole whatever the player does.
-  if (form.ExportedNothingToSolve) std::fprintf(stderr, "%s\n", AnsiToUtf8(NothingToSolveWarning()).c_str());
-  return ui.messages.empty() ? 0 : 1;
+  if (nothing_to_solve) std::fprintf(stderr, "%s\n", AnsiToUtf8(NothingToSolveWarning()).c_str());
+  return said.empty() ? 0 : 1;
 }

@@ -1,12 +1,8 @@
-// Picture loading. ".jpg" takes the plain load: a file that is not a valid
-// JPEG shows the error and keeps the canvas. ".bmp" takes the guarded load:
-// a file that is no valid bitmap empties the canvas without a message.
-// Extensions are compared without regard to case; ".jpeg", ".png" and
-// ".webp" take the plain load too, and any other extension is refused with a
-// message. A file dropped onto the window loads the same way.
+// Picture loading from the load button, a file dropped onto the window or
+// the command line (PuzzleDocument::Load): the busy cursor meanwhile, the
+// window painting and taking Esc; what went wrong in the window's boxes.
 #include "platform/controls/TApplication.h"
 #include "platform/graphics/formats/PictureFormats.h"
-#include "platform/sysutils/Exceptions.h"
 #include "ui/Unit1.h"
 
 void TForm1::Button4Click() {
@@ -22,34 +18,21 @@ void TForm1::FormDropFiles(const std::vector<std::string>& paths) {
 
 void TForm1::LoadPictureFile(const std::string& path) {
   TBusyCursor busy;  // a large photo takes a moment
-  switch (PictureFormatOf(path)) {
-    case PictureFormat::kJpeg:
-    case PictureFormat::kPng:
-    case PictureFormat::kWebP:
-      // Another picture: nothing framed; the frame's picture goes too.
-      Image1.Picture.LoadFromFile(path, [this] { Framing.reset(); });
-      PictureReplaced();
-      break;
-    case PictureFormat::kBmp:
-      try {
-        Image1.Picture.LoadFromFile(path, [this] { Framing.reset(); });
-      } catch (const EInvalidGraphic&) {
-        Image1.Picture.Clear();
-      }
-      Framing.reset();
-      PictureReplaced();
-      SetJPEGOptions();
-      break;
-    case PictureFormat::kUnknown:
-      ShowMessage(Ansi("この形式の画像ファイルは読み込めません"));
-      break;
+  const DocumentResult loaded = Document.Load(path, [](DecodeJob& job) { return Application().WaitForDecoding(job); });
+  switch (loaded.outcome) {
+    case DocumentResult::Outcome::kRefused: ShowMessage(loaded.message); return;
+    case DocumentResult::Outcome::kFailed: Application().ShowException(loaded.message); return;
+    case DocumentResult::Outcome::kAbandoned: return;
+    case DocumentResult::Outcome::kDone:
+    case DocumentResult::Outcome::kEmptied: break;
   }
+  PictureReplaced();
+  if (PictureFormatOf(path) == PictureFormat::kBmp) SetJPEGOptions();
 }
 
 void TForm1::PictureReplaced() {
-  const TBitmap* picture = Image1.Picture.Bitmap();
-  MenuFit.Enabled = picture != nullptr;
-  Label2.SetVisible(picture && (picture->Width() > Image1.Cut.Right || picture->Height() > Image1.Cut.Bottom));
+  MenuFit.Enabled = Document.HasPicture();
+  Label2.SetVisible(Document.PictureLargerThanCut());
 }
 
 // A JPEG picture is decoded when it is loaded, at full size and in full

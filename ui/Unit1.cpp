@@ -1,10 +1,10 @@
 #include "ui/Unit1.h"
 
 #include "export/BoardSize.h"
-#include "platform/controls/TApplication.h"
+#include "platform/graphics/formats/PictureFormats.h"
 #include "ui/Version.h"
 
-TForm1::TForm1(int text_height) : TForm("Form1") {
+TForm1::TForm1(const Env& env, int text_height) : TForm("Form1"), Document(env) {
   SetBounds(195, 104, 508, 398);
   Caption = "Tessarine Ver." TESSARINE_TITLE_VERSION;
   OnShow = [this] { FormShow(); };
@@ -17,8 +17,10 @@ TForm1::TForm1(int text_height) : TForm("Form1") {
   Image1.Stretch = true;
   Image1.Cut = Rect(0, 0, kCanvasSide, kCanvasSide);
   Image1.RasterWidth = Image1.RasterHeight = kCanvasSide;  // at any screen resolution
+  Image1.Show(Document.Picture());
   Image2.SetBounds(164, 232, 90, 90);
   Image2.Visible = false;
+  Image2.Show(Document.ScratchTile());
   Memo1.SetBounds(160, 72, 185, 89);
   Memo1.Visible = false;
   Memo1.TabStop = true;
@@ -44,9 +46,9 @@ TForm1::TForm1(int text_height) : TForm("Form1") {
   Button3.OnClick = [this] { Button3Click(); };
 
   SaveDialog1.Filter = Ansi("htmlファイル(*.htm,*.html)|*.htm;*.html");
-  OpenDialog1.Filter = Ansi(
-      "画像ﾌｧｲﾙ(*.jpg;*.bmp)|*.jpg;*.bmp|"
-      "すべての画像ﾌｧｲﾙ(*.jpg;*.jpeg;*.bmp;*.png;*.webp)|*.jpg;*.jpeg;*.bmp;*.png;*.webp");
+  // The designed entry, then every kind the program reads.
+  const std::string every = PictureExtensionPattern();
+  OpenDialog1.Filter = Ansi("画像ﾌｧｲﾙ(*.jpg;*.bmp)|*.jpg;*.bmp|すべての画像ﾌｧｲﾙ(" + every + ")|" + every);
 
   Label2.SetBounds(368, 200, 121, 110);
   Label2.Caption = Ansi("枠の外はパズルに使われません。画像の全体を使うには、画像を右クリックして「画像を枠に合わせる」を選びます。");
@@ -68,7 +70,7 @@ TForm1::TForm1(int text_height) : TForm("Form1") {
   Image1.OnKeyDown = [this](TImage::Key key) { return Image1KeyDown(key); };
   OnDropFiles = [this](const std::vector<std::string>& paths) { FormDropFiles(paths); };
 
-  Puzzle = LoadPuzzleOptions(Application().Settings());
+  Document.Options = LoadPuzzleOptions(env.Settings());
 
   TextHeight = text_height;
   if (text_height != 12) ScaleControls(text_height);

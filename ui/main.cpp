@@ -7,34 +7,35 @@
 #include "platform/controls/Platform.h"
 #include "platform/controls/RunApplication.h"
 #include "platform/controls/TApplication.h"
-#include "platform/graphics/PictureDecoding.h"
-#include "platform/sysutils/CommandLine.h"
+#include "platform/graphics/formats/PictureFormats.h"
+#include "platform/sysutils/PathPieces.h"
 #include "ui/Unit1.h"
 #include "ui/Version.h"
 
 namespace {
 
-const char kUsage[] =
-    "usage: tessarine [FILE]\n"
-    "\n"
-    "Opens the Tessarine window, which turns a picture or a few typed characters into\n"
-    "a sliding-tile puzzle for the web. FILE (.jpg, .jpeg, .bmp, .png or .webp) is\n"
-    "loaded onto the canvas at start, as a picture dropped onto the window is.\n"
-    "\n"
-    "  --help      show this help\n"
-    "  --version   show the program's name and version\n"
-    "\n"
-    "tessarine-export makes the same puzzles without the window.\n";
+std::string Usage() {
+  return "usage: tessarine [FILE]\n"
+         "\n"
+         "Opens the Tessarine window, which turns a picture or a few typed characters into\n"
+         "a sliding-tile puzzle for the web. FILE (" + PictureExtensionWords() + ") is\n"
+         "loaded onto the canvas at start, as a picture dropped onto the window is.\n"
+         "\n"
+         "  --help      show this help\n"
+         "  --version   show the program's name and version\n"
+         "\n"
+         "tessarine-export makes the same puzzles without the window.\n";
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  StartProgram(argc, argv);
+  const Env& env = StartProgram(argc, argv);
   std::string file;
-  const std::vector<std::string> args = ProgramArguments(argc, argv);
+  const std::vector<std::string>& args = env.Arguments();
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
-      std::fputs(kUsage, stdout);
+      std::fputs(Usage().c_str(), stdout);
       return 0;
     }
     if (args[i] == "--version") {
@@ -43,8 +44,8 @@ int main(int argc, char** argv) {
     }
     if (args[i].empty() || args[i][0] != '-') file = PathFromUtf8(args[i]);
   }
-  return RunApplication(argc, argv, [file](int text_height) {
-    auto form = std::make_unique<TForm1>(text_height);
+  return RunApplication(env, argc, argv, [file](const Env& window_env, int text_height) {
+    auto form = std::make_unique<TForm1>(window_env, text_height);
     if (!file.empty()) {
       TForm1* f = form.get();
       // Loaded once the window is up, as if dropped onto it then.

@@ -81,3 +81,13 @@ export const shownText = (page, selector) => page.evaluate((s) => {
   const element = document.querySelector(s);
   return element && element.getClientRects().length ? element.innerText.trim() : '';
 }, selector);
+
+// The centre of the element `selector`, where a finger taps it.
+export const centre = (page, selector) => page.evaluate((s) => {
+  const b = document.querySelector(s).getBoundingClientRect();
+  return [b.left + b.width / 2, b.top + b.height / 2];
+}, selector);
+
+// The board as the page's script keeps it (data-state), in any engine.
+export const scriptedState = async (page) =>
+  (await page.evaluate(() => document.getElementById('board').dataset.state)).split(',').map(Number);

@@ -16,7 +16,7 @@ import { rmSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { afterMove, shownBoard, shownText, solveByTaps, tapTile } from '../lib/board.js';
+import { afterMove, centre, scriptedState, shownBoard, shownText, solveByTaps, tapTile } from '../lib/board.js';
 import { launch } from '../lib/browser.js';
 import { engineNames, phone, phoneLandscape, startEngine } from '../lib/engines.js';
 import { exportPuzzle, workFolder } from '../lib/export.js';
@@ -41,11 +41,7 @@ before(() => {
 
 after(() => rmSync(work, { recursive: true, force: true }));
 
-const centre = (page, selector) => page.evaluate((s) => {
-  const b = document.querySelector(s).getBoundingClientRect();
-  return [b.left + b.width / 2, b.top + b.height / 2];
-}, selector);
-const state = async (page) => (await page.evaluate(() => document.getElementById('board').dataset.state)).split(',').map(Number);
+const state = scriptedState;
 const inOrder = (n) => Array.from({ length: n * n }, (_, i) => i + 1);
 
 for (const name of engineNames) {

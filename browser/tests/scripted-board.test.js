@@ -9,7 +9,7 @@ import { mkdirSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { shownBoard, shownText, solveByTaps, tapTile } from '../lib/board.js';
+import { centre, scriptedState, shownBoard, shownText, solveByTaps, tapTile } from '../lib/board.js';
 import { phone, startEngine } from '../lib/engines.js';
 import { exportPuzzle, workFolder } from '../lib/export.js';
 
@@ -27,11 +27,7 @@ before(() => {
 
 after(() => rmSync(work, { recursive: true, force: true }));
 
-const centre = (page, selector) => page.evaluate((s) => {
-  const b = document.querySelector(s).getBoundingClientRect();
-  return [b.left + b.width / 2, b.top + b.height / 2];
-}, selector);
-const state = async (page) => (await page.evaluate(() => document.getElementById('board').dataset.state)).split(',').map(Number);
+const state = scriptedState;
 
 for (const name of ['firefox', 'webkit']) {
   describe(`${name}, scripts on`, () => {

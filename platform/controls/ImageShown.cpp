@@ -19,14 +19,14 @@ std::uint32_t Dimmed(std::uint32_t p) { return 0xFF000000u | (((p >> 1) & 0x7F7F
 }  // namespace
 
 std::optional<TColor> ImageShown::OneColour(const TImage& image) {
-  const TBitmap* bitmap = image.Picture.Bitmap();
+  const TBitmap* bitmap = image.Picture().Bitmap();
   if (!bitmap || bitmap->Empty() || !image.Lines.empty()) return std::nullopt;
   if (bitmap->Width() > image.Cut.Right || bitmap->Height() > image.Cut.Bottom) return std::nullopt;
   return bitmap->UniformColor();
 }
 
 TPoint ImageShown::PicturePoint(const TImage& image, int x, int y, int width, int height) {
-  const TBitmap* bitmap = image.Picture.Bitmap();
+  const TBitmap* bitmap = image.Picture().Bitmap();
   if (!image.Stretch || !bitmap || bitmap->Empty() || width <= 0 || height <= 0) return {x, y};
   auto scaled = [](int at, int shown, int source) {
     return static_cast<int>(std::floor((at + 0.5) * source / shown));
@@ -35,7 +35,7 @@ TPoint ImageShown::PicturePoint(const TImage& image, int x, int y, int width, in
 }
 
 bool ImageShown::Make(const TImage& image, int width, int height) {
-  const TBitmap* bitmap = image.Picture.Bitmap();
+  const TBitmap* bitmap = image.Picture().Bitmap();
   width_ = height_ = 0;
   pixels_.clear();
   if (!bitmap) return false;

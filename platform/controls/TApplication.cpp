@@ -5,7 +5,6 @@
 
 #include "platform/controls/UserInterface.h"
 #include "platform/graphics/PictureDecoding.h"
-#include "platform/sysutils/SettingsStore.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/PathPieces.h"
 
@@ -19,9 +18,11 @@ UserInterface& TApplication::UI() {
   return *ui_;
 }
 
-SettingsStore& TApplication::Settings() {
-  static MemorySettings in_memory;
-  return settings_ ? *settings_ : in_memory;
+bool TApplication::WaitForDecoding(DecodeJob& job) {
+  if (!ui_) return job.Wait(-1);
+  if (ui_->WaitFor([&](int milliseconds) { return job.Wait(milliseconds); })) return true;
+  job.Abandon();
+  return false;
 }
 
 void TApplication::Dispatch(const std::function<void()>& handler) {
@@ -29,14 +30,8 @@ void TApplication::Dispatch(const std::function<void()>& handler) {
     handler();
   } catch (const EAbort&) {
     // stopped by the user: nothing to say
-  } catch (const Exception& e) {
-    ShowException(e.Message());
-  } catch (const std::bad_alloc&) {
-    ShowException(Ansi("メモリが不足しています"));
-  } catch (const std::exception& e) {
-    ShowException(Utf8ToAnsi(e.what()));
   } catch (...) {
-    ShowException(Ansi("予期しないエラーが発生しました"));
+    ShowException(MessageOfCurrentException());
   }
 }
 

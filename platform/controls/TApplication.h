@@ -8,7 +8,7 @@
 
 #include "platform/sysutils/Cp932.h"
 
-class SettingsStore;
+class DecodeJob;
 class UserInterface;
 
 class TApplication {
@@ -19,9 +19,10 @@ class TApplication {
   void SetUserInterface(UserInterface* ui) { ui_ = ui; }
   bool HasUserInterface() const { return ui_ != nullptr; }
 
-  // Where settings are remembered; in memory unless a store is attached.
-  SettingsStore& Settings();
-  void SetSettings(SettingsStore* store) { settings_ = store; }
+  // Waits for a picture's decoding through the user interface, which keeps
+  // the windows alive meanwhile and may abandon it (false: abandoned, the
+  // job stopped); without one, simply until it is over.
+  bool WaitForDecoding(DecodeJob& job);
 
   // Runs `handler`; whatever it throws ends in the error message box.
   void Dispatch(const std::function<void()>& handler);
@@ -38,7 +39,6 @@ class TApplication {
 
  private:
   UserInterface* ui_ = nullptr;
-  SettingsStore* settings_ = nullptr;
 };
 
 TApplication& Application();

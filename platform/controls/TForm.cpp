@@ -13,8 +13,8 @@ int ScaledFontPixelHeight(const TFormFont& font, int dpi) {
   return static_cast<int>((scaled + 48) / 96);
 }
 
-int WindowTextHeight(const TFormFont& font, int dpi) {
-  return FontEngine::Instance().Layout(font.Name, ScaledFontPixelHeight(font, dpi), "0").height;
+int WindowTextHeight(FontEngine& fonts, const TFormFont& font, int dpi) {
+  return fonts.Layout(font.Name, ScaledFontPixelHeight(font, dpi), "0").height;
 }
 
 namespace {

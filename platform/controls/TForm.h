@@ -6,6 +6,7 @@
 #include "platform/controls/TControl.h"
 #include "platform/graphics/Types.h"
 
+class FontEngine;
 class TForm;
 
 struct TFormFont {
@@ -17,8 +18,9 @@ struct TFormFont {
 
 // The window font's pixel height scaled from 96 dots per inch to `dpi`.
 int ScaledFontPixelHeight(const TFormFont& font, int dpi);
-// The height of "0" in the window font at `dpi`: the layout's text height.
-int WindowTextHeight(const TFormFont& font, int dpi);
+// The height of "0" in the window font at `dpi`, as `fonts` lay it out: the
+// layout's text height.
+int WindowTextHeight(FontEngine& fonts, const TFormFont& font, int dpi);
 
 // The widths of the frame a window manager puts around a window.
 struct FrameExtents {

@@ -1,8 +1,9 @@
 #pragma once
-// An image control holding a picture. Its drawing surface is the picture's
+// An image control showing a picture: its own, or one it is given to show
+// (a document's), which outlives it. Its drawing surface is the picture's
 // bitmap; with an empty picture a white bitmap of the control's size is
-// created first, and a JPEG picture has none. What it marks over the
-// picture is shown with it but never drawn into it.
+// created first. What it marks over the picture is shown with it but never
+// drawn into it.
 #include <functional>
 #include <vector>
 
@@ -14,7 +15,10 @@ class TImage : public TControl {
  public:
   TImage(std::string name, TControl* parent);
 
-  TPicture Picture;
+  TPicture& Picture() { return *picture_; }
+  const TPicture& Picture() const { return *picture_; }
+  // Shows `picture` from now on, in place of the image's own.
+  void Show(TPicture& picture);
   bool Stretch = false;
   // The size a new raster is made at when the picture is empty; 0: the
   // control's. A window scaled for the screen's resolution keeps its
@@ -30,6 +34,9 @@ class TImage : public TControl {
     TPoint from, to;
   };
   std::vector<Line> Lines;
+  // The grid an export cut the picture's square of `side` pixels along:
+  // `grid` - 1 lines each way, the rows' first, `width` and `height` long.
+  void MarkGrid(int grid, int side, int width, int height);
 
   // The drawing surface: the picture's, made white at the control's raster
   // size when there is none.
@@ -54,4 +61,10 @@ class TImage : public TControl {
   void MouseUp();
   void MouseWheel(int notches, TPoint at);
   bool KeyDown(Key key);
+
+ private:
+  void Watch(TPicture& picture);
+
+  TPicture own_;
+  TPicture* picture_ = &own_;
 };

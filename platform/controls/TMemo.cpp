@@ -11,4 +11,4 @@ AnsiString TMemo::Text() const {
   return text;
 }
 
-void TMemo::SaveToFile(const std::string& path) const { FileSystem::Current().WriteNewFile(path, Text()); }
+void TMemo::SaveToFile(FileSystem& files, const std::string& path) const { files.WriteNewFile(path, Text()); }

@@ -6,6 +6,8 @@
 
 #include "platform/controls/TControl.h"
 
+class FileSystem;
+
 class TMemo : public TControl {
  public:
   using TControl::TControl;
@@ -15,6 +17,7 @@ class TMemo : public TControl {
   void Add(const AnsiString& line) { Lines.push_back(line); }
   void Clear() { Lines.clear(); }
   AnsiString Text() const;
-  // Creates `path`, which must not exist yet: EFCreateError, EWriteError.
-  void SaveToFile(const std::string& path) const;
+  // Creates `path` in `files`, which must not exist yet: EFCreateError,
+  // EWriteError.
+  void SaveToFile(FileSystem& files, const std::string& path) const;
 };

@@ -53,13 +53,13 @@ DecodeReply DecodeReply::Decode(std::string_view bytes) {
   return reply;
 }
 
-void DecodeReply::Throw() const {
+void DecodeReply::Throw(std::uint64_t memory_limit) const {
   switch (kind) {
     case kInvalidGraphic: throw EInvalidGraphic(message);
     case kJpeg: throw EJPEG(jpeg_code);
     case kOutOfResources: throw EOutOfResources(message);
     case kReadError: throw EReadError();
-    case kOutOfMemory: throw DecodingTookTooMuchMemory();
+    case kOutOfMemory: throw DecodingTookTooMuchMemory(memory_limit);
     case kDone:
     case kFailed: break;
   }
@@ -92,9 +92,9 @@ DecodeReply DecodeForReply(PictureFormat format, std::string_view file, std::uni
 
 EOutOfResources DecodingTookTooLong() { return EOutOfResources(Ansi("画像の読み込みに時間がかかりすぎます")); }
 
-EOutOfResources DecodingTookTooMuchMemory() {
-  return EOutOfResources(Ansi("画像が大きすぎます (読み込みに必要なメモリが上限の ") +
-                         std::to_string(CurrentDecodeLimits().memory_bytes >> 20) + Ansi(" MB を超えました)"));
+EOutOfResources DecodingTookTooMuchMemory(std::uint64_t limit_bytes) {
+  return EOutOfResources(Ansi("画像が大きすぎます (読み込みに必要なメモリが上限の ") + std::to_string(limit_bytes >> 20) +
+                         Ansi(" MB を超えました)"));
 }
 
 EOutOfResources DecodingEndedAbruptly() {

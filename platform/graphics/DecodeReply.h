@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/graphics/LoadLimits.h"
 #include "platform/graphics/formats/PictureFormats.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/sysutils/Cp932.h"
@@ -27,7 +28,8 @@ struct DecodeReply {
   // not what follows.
   static DecodeReply Decode(std::string_view bytes);
   // Throws what the child's reader threw, as the program's own exception.
-  [[noreturn]] void Throw() const;
+  // `memory_limit`: the limit the child ran under, for the memory message.
+  [[noreturn]] void Throw(std::uint64_t memory_limit = kMaxLoadBytes) const;
 };
 
 // Decodes `file` as `format` as the child does, here; the raster in
@@ -36,5 +38,5 @@ DecodeReply DecodeForReply(PictureFormat format, std::string_view file, std::uni
 
 // The refusals for a child that reached a limit, or ended otherwise.
 EOutOfResources DecodingTookTooLong();
-EOutOfResources DecodingTookTooMuchMemory();
+EOutOfResources DecodingTookTooMuchMemory(std::uint64_t limit_bytes = kMaxLoadBytes);
 EOutOfResources DecodingEndedAbruptly();

@@ -37,6 +37,7 @@ std::unique_ptr<TBitmap> DrawLarger(TBitmap& bitmap, int width, int height, int 
   const DrawingLog& log = bitmap.Canvas().Log;
   if (log.Spoiled()) return ScaleToCover(*TopLeft(bitmap, width, height), width * scale, height * scale);
   std::unique_ptr<TBitmap> larger = Underneath(bitmap, width, height, scale);
+  larger->Canvas().Fonts = bitmap.Canvas().Fonts;
   log.Replay(larger->Canvas(), scale);
   return larger;
 }

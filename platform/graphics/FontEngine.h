@@ -1,8 +1,9 @@
 #pragma once
 // Text in the Windows font names the program uses ("ＭＳ ゴシック",
 // "ＭＳ Ｐゴシック"): laid out, then drawn into a bitmap. One realisation per
-// platform: FreeType with faces found by fontconfig (Linux) or with the
-// faces the page brings (the browser), GDI (Windows).
+// platform, among its services (Env.h): FreeType with faces found by
+// fontconfig (Linux) or with the faces the page brings (the browser), GDI
+// (Windows).
 #include <string>
 #include <vector>
 
@@ -28,9 +29,6 @@ struct TextLayout {
 class FontEngine {
  public:
   virtual ~FontEngine() = default;
-
-  // The platform's engine, made at first use.
-  static FontEngine& Instance();
 
   // The family of the face that a font name resolves to.
   virtual std::string FaceFamily(const AnsiString& name) = 0;

@@ -31,16 +31,10 @@ class DecodeJob {
   virtual std::unique_ptr<TBitmap> Result(const std::function<void()>& before_taking = {}) = 0;
 };
 
-// Starts decoding the file at `path` as `format`: opened and read through
-// the current file system (throwing, here or from Result, what that throws),
-// never on the caller's thread where the platform decodes apart.
-std::unique_ptr<DecodeJob> StartDecoding(PictureFormat format, const std::string& path, size_t max_file_bytes);
-
-// How the program waits for decoding: the window keeps painting and may
-// abandon it (false). Set by the application; a plain wait without one.
+// How a program waits for decoding: true once it is over; false when the
+// user abandoned it (the window keeps painting meanwhile and takes Esc).
+// Without one, a plain wait.
 using DecodeWaiter = std::function<bool(DecodeJob& job)>;
-void SetDecodeWaiter(DecodeWaiter waiter);
-bool WaitForDecoding(DecodeJob& job);
 
 // The limits a decoding child runs under: its own CPU time (the start of
 // the process and the program's side keep the whole within 5 s), the memory
@@ -51,10 +45,25 @@ struct DecodeLimits {
   std::uint64_t memory_bytes = kMaxLoadBytes;
   int wall_seconds = 20;
 };
-void SetDecodeLimits(const DecodeLimits& limits);
-const DecodeLimits& CurrentDecodeLimits();
 
-// The child's side. Every program that loads pictures calls this first in
-// main: it returns at once, unless the program was started as a decoding
-// child; then it does that work and ends the process.
-void ServeAsDecodingChild(int argc, char** argv);
+class FileSystem;
+
+// The platform's way of decoding apart (Env.h): a child process on Linux
+// and Windows (ChildDecoder.h), the program itself in the browser, whose
+// worker is the bound.
+class PictureDecoder {
+ public:
+  virtual ~PictureDecoder() = default;
+  // Starts decoding the file at `path` of `files` as `format`: opened and
+  // read through `files` (throwing, here or from Result, what that throws),
+  // never on the caller's thread where the platform decodes apart. `files`
+  // outlives the job.
+  virtual std::unique_ptr<DecodeJob> Start(FileSystem& files, PictureFormat format, const std::string& path,
+                                           size_t max_file_bytes) = 0;
+
+  void SetLimits(const DecodeLimits& limits) { limits_ = limits; }
+  const DecodeLimits& Limits() const { return limits_; }
+
+ private:
+  DecodeLimits limits_;
+};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/graphics/FontEngine.h"
 #include "platform/graphics/Screen.h"
@@ -17,6 +18,11 @@ int TFont::PixelHeight() const {
   return static_cast<int>((scaled + (scaled >= 0 ? 36 : -36)) / 72);
 }
 
+FontEngine& TCanvas::Engine() const {
+  if (!Fonts) throw std::logic_error("text on a surface without fonts");
+  return *Fonts;
+}
+
 void TCanvas::Changed() {
   if (OnChange) OnChange();
 }
@@ -27,7 +33,7 @@ TRect TCanvas::Clip(const TRect& r) const {
 }
 
 TSize TCanvas::TextExtent(const AnsiString& text) {
-  TextLayout layout = FontEngine::Instance().Layout(Font.Name, Font.PixelHeight(), text);
+  TextLayout layout = Engine().Layout(Font.Name, Font.PixelHeight(), text);
   return {layout.width, layout.height};
 }
 
@@ -44,7 +50,7 @@ bool IsBlank(const AnsiString& text) {
 
 TPoint TCanvas::PenPos() const {
   if (pending_) {
-    pen_pos_.x += FontEngine::Instance().Layout(pending_->font.Name, pending_->font.PixelHeight(), pending_->text).width;
+    pen_pos_.x += Engine().Layout(pending_->font.Name, pending_->font.PixelHeight(), pending_->text).width;
     pending_.reset();
   }
   return pen_pos_;
@@ -61,11 +67,11 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text) {
     pen_pos_ = {x, y};
   } else if (!text.empty()) {
     const int pixel_height = Font.PixelHeight();
-    TextLayout layout = FontEngine::Instance().Layout(Font.Name, pixel_height, text);
+    TextLayout layout = Engine().Layout(Font.Name, pixel_height, text);
     TRect cell = Rect(x, y, x + layout.width, y + layout.height);
     const bool boxed = Brush.Style == TBrushStyle::bsSolid;
     if (boxed) FillRectNoNotify(cell);
-    FontEngine::Instance().Render(bitmap_, x, y, layout, Font.Color, Clip(cell));
+    Engine().Render(bitmap_, x, y, layout, Font.Color, Clip(cell));
     Log.Add(DrawingLog::Text{x, y, Font.Name, pixel_height, Font.Color, boxed, Brush.Color, text}, Clip(cell), boxed);
     SetPenPos({x + layout.width, y});
   } else {

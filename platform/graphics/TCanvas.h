@@ -9,6 +9,7 @@
 #include "platform/graphics/Types.h"
 #include "platform/sysutils/Cp932.h"
 
+class FontEngine;
 class TBitmap;
 
 inline constexpr int SHIFTJIS_CHARSET = 128;
@@ -54,6 +55,9 @@ class TCanvas {
   TFont Font;
   TBrush Brush;
   TPen Pen;
+  // What text is laid out and drawn with: the platform's fonts (Env.h),
+  // given by the picture that holds the bitmap. Text without them throws.
+  FontEngine* Fonts = nullptr;
   // The current position.
   TPoint PenPos() const;
   void SetPenPos(TPoint at);
@@ -81,6 +85,7 @@ class TCanvas {
   void LineTo(int x, int y);
 
  private:
+  FontEngine& Engine() const;
   void Changed();
   void FillRectNoNotify(const TRect& rect);
   // Blank text whose width the current position still waits for.

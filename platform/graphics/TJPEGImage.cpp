@@ -8,7 +8,7 @@ TJPEGImage::~TJPEGImage() = default;
 
 void TJPEGImage::Assign(const TBitmap& bitmap) { bitmap_.Assign(bitmap); }
 
-void TJPEGImage::SaveToFile(const std::string& path) {
+void TJPEGImage::SaveToFile(FileSystem& files, const std::string& path) {
   std::string stream = EncodeJpeg(bitmap_);
-  FileSystem::Current().WriteNewFile(path, stream);
+  files.WriteNewFile(path, stream);
 }

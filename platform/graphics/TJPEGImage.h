@@ -6,14 +6,17 @@
 
 #include "platform/graphics/TBitmap.h"
 
+class FileSystem;
+
 class TJPEGImage {
  public:
   TJPEGImage();
   ~TJPEGImage();
 
   void Assign(const TBitmap& bitmap);
-  // Creates `path`, which must not exist yet: EFCreateError, EWriteError, EJPEG.
-  void SaveToFile(const std::string& path);
+  // Creates `path` in `files`, which must not exist yet: EFCreateError,
+  // EWriteError, EJPEG.
+  void SaveToFile(FileSystem& files, const std::string& path);
 
   int Width() const { return bitmap_.Width(); }
   int Height() const { return bitmap_.Height(); }

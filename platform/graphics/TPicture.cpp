@@ -13,11 +13,12 @@ void TPicture::Changed() {
   if (OnChange) OnChange();
 }
 
-void TPicture::LoadFromFile(const std::string& path, const std::function<void()>& before_replacing) {
+void TPicture::LoadFromFile(PictureDecoder& decoder, FileSystem& files, const std::string& path,
+                            const std::function<bool(DecodeJob&)>& wait, const std::function<void()>& before_replacing) {
   const PictureFormat format = PictureFormatOf(path);
   if (format == PictureFormat::kUnknown) throw EInvalidGraphic(Ansi("未知の画像形式です: ") + PathForMessage(path));
-  std::unique_ptr<DecodeJob> job = StartDecoding(format, path, kMaxPictureFileBytes);
-  if (!WaitForDecoding(*job)) throw EAbort();
+  std::unique_ptr<DecodeJob> job = decoder.Start(files, format, path, kMaxPictureFileBytes);
+  if (wait ? !wait(*job) : !job->Wait(-1)) throw EAbort();
   SetBitmap(job->Result([&] {
     bitmap_.reset();  // the old picture goes before the new one takes its memory
     Changed();
@@ -27,7 +28,10 @@ void TPicture::LoadFromFile(const std::string& path, const std::function<void()>
 
 void TPicture::SetBitmap(std::unique_ptr<TBitmap> bitmap) {
   bitmap_ = std::move(bitmap);
-  if (bitmap_) bitmap_->Canvas().OnChange = [this] { Changed(); };
+  if (bitmap_) {
+    bitmap_->Canvas().OnChange = [this] { Changed(); };
+    if (Fonts) bitmap_->Canvas().Fonts = Fonts;
+  }
   Changed();
 }
 

@@ -6,6 +6,11 @@
 
 #include "platform/graphics/TBitmap.h"
 
+class DecodeJob;
+class FileSystem;
+class FontEngine;
+class PictureDecoder;
+
 // No picture file the program can hold is larger: 150 million pixels of an
 // uncompressed 32-bit bitmap and its headers.
 inline constexpr size_t kMaxPictureFileBytes = size_t{TBitmap::kMaxPixels} * 4 + (1 << 20);
@@ -21,15 +26,19 @@ class TPicture {
   TBitmap* Bitmap() { return bitmap_.get(); }
   const TBitmap* Bitmap() const { return bitmap_.get(); }
 
-  // Reads a picture file, its kind chosen by the extension without regard to
-  // case (PictureFormats.h), into a bitmap at the file's own size, decoded
-  // apart within hard limits (PictureDecoding.h). The picture is replaced
-  // only when the file was read; otherwise it throws (EFOpenError,
-  // EReadError, EInvalidGraphic and its EJPEG, EOutOfResources, and EAbort
-  // when the user abandoned the load). `before_replacing` runs once the file
-  // is known to be good, before the new picture takes its memory; the old
-  // one is gone by then (one picture's memory at a time).
-  void LoadFromFile(const std::string& path, const std::function<void()>& before_replacing = {});
+  // Reads a picture file of `files`, its kind chosen by the extension
+  // without regard to case (PictureFormats.h), into a bitmap at the file's
+  // own size, decoded apart within hard limits by `decoder`
+  // (PictureDecoding.h), waiting through `wait` (a plain wait without one).
+  // The picture is replaced only when the file was read; otherwise it
+  // throws (EFOpenError, EReadError, EInvalidGraphic and its EJPEG,
+  // EOutOfResources, and EAbort when the user abandoned the load).
+  // `before_replacing` runs once the file is known to be good, before the
+  // new picture takes its memory; the old one is gone by then (one
+  // picture's memory at a time).
+  void LoadFromFile(PictureDecoder& decoder, FileSystem& files, const std::string& path,
+                    const std::function<bool(DecodeJob&)>& wait = {},
+                    const std::function<void()>& before_replacing = {});
 
   void SetBitmap(std::unique_ptr<TBitmap> bitmap);
   // Hands the bitmap over; the picture is empty afterwards.
@@ -38,6 +47,8 @@ class TPicture {
 
   // Called when the picture is replaced or its pixels change.
   std::function<void()> OnChange;
+  // The fonts every bitmap the picture holds draws text with (TCanvas).
+  FontEngine* Fonts = nullptr;
 
  private:
   void Changed();

@@ -25,7 +25,8 @@
 #include <thread>
 #include <utility>
 
-#include "platform/graphics/DecodingChild.h"
+#include "platform/child/DecodingChild.h"
+#include "platform/posix/PosixServices.h"
 #include "platform/sysutils/Exceptions.h"
 
 extern char** environ;
@@ -173,7 +174,6 @@ void ServeAsDecodingChild(int argc, char** argv) {
   SetLimit(RLIMIT_CPU, cpu, cpu + 1);
   const rlim_t space = AddressSpaceNow() + memory;
   SetLimit(RLIMIT_AS, space, space);
-  SetDecodeLimits({static_cast<int>(cpu), memory, 0});
   PosixChildSide child;
   ServeDecoding(child, static_cast<PictureFormat>(std::atoi(argv[2])), std::strtoull(argv[5], nullptr, 10));
 }
@@ -367,7 +367,4 @@ class PosixChildPlatform final : public ChildPlatform {
 
 }  // namespace
 
-ChildPlatform& ChildPlatform::Instance() {
-  static PosixChildPlatform platform;
-  return platform;
-}
+std::unique_ptr<ChildPlatform> MakePosixChildPlatform() { return std::make_unique<PosixChildPlatform>(); }

@@ -11,7 +11,8 @@
 
 #include <stdexcept>
 
-#include "platform/graphics/FreeTypeFonts.h"
+#include "platform/freetype/FreeTypeFonts.h"
+#include "platform/posix/PosixServices.h"
 
 namespace {
 
@@ -99,7 +100,4 @@ class FontconfigFonts final : public FreeTypeFonts {
 
 }  // namespace
 
-FontEngine& FontEngine::Instance() {
-  static FontconfigFonts engine;
-  return engine;
-}
+std::unique_ptr<FontEngine> MakeFontconfigFonts() { return std::make_unique<FontconfigFonts>(); }

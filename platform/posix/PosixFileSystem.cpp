@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "platform/sysutils/Exceptions.h"
-#include "platform/sysutils/FileSystem.h"
+#include "platform/posix/PosixServices.h"
 
 namespace {
 
@@ -158,7 +158,4 @@ class PosixFileSystem final : public FileSystem {
 
 }  // namespace
 
-FileSystem& FileSystem::Real() {
-  static PosixFileSystem fs;
-  return fs;
-}
+std::unique_ptr<FileSystem> MakePosixFileSystem() { return std::make_unique<PosixFileSystem>(); }

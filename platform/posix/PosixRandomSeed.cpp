@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "platform/sysutils/RandomSeed.h"
+#include "platform/posix/PosixRandomSeed.h"
 
-std::uint64_t RandomSeed() {
+std::uint64_t PosixRandomSeed() {
   std::uint64_t seed = 0;
   // getentropy fails only without a kernel source; the clock then still
   // differs from one export to the next.

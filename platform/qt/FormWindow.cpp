@@ -185,7 +185,7 @@ FormWindow::FormWindow(TForm& form, QtUserInterface& ui, int font_pixel_height, 
   // the start. The outlines are drawn as they are, as the canvas draws
   // them: the automatic hinter would first survey every character of the
   // large Japanese face, which alone costs a millisecond.
-  QFont font(QString::fromStdString(FontEngine::Instance().FaceFamily(form.Font.Name)));
+  QFont font(QString::fromStdString(ui.Fonts().FaceFamily(form.Font.Name)));
   font.setPixelSize(font_pixel_height);
   font.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::PreferMatch | QFont::NoFontMerging));
   font.setHintingPreference(QFont::PreferNoHinting);

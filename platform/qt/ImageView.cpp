@@ -32,7 +32,7 @@ void ImageView::Rebuild() {
 
 void ImageView::paintEvent(QPaintEvent*) {
   // A picture of one colour (the blank canvas) is one fill, with no copy.
-  const TBitmap* bitmap = image_.Picture.Bitmap();
+  const TBitmap* bitmap = image_.Picture().Bitmap();
   if (std::optional<TColor> colour = ImageShown::OneColour(image_)) {
     const QSize shown = image_.Stretch ? size() : QSize(std::min(width(), bitmap->Width()), std::min(height(), bitmap->Height()));
     QPainter(this).fillRect(QRect(QPoint(0, 0), shown), QColor(GetRValue(*colour), GetGValue(*colour), GetBValue(*colour)));

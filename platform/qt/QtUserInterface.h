@@ -8,11 +8,16 @@
 
 #include "platform/controls/UserInterface.h"
 
+class FontEngine;
 class QCoreApplication;
 class QWidget;
 
 class QtUserInterface final : public UserInterface {
  public:
+  // `fonts`: the platform's, whose faces the windows show their text in.
+  explicit QtUserInterface(FontEngine& fonts) : fonts_(fonts) {}
+  FontEngine& Fonts() { return fonts_; }
+
   bool ExecuteSaveDialog(TSaveDialog& dialog) override;
   bool ExecuteOpenDialog(TOpenDialog& dialog) override;
   void ShowMessage(const AnsiString& title, const AnsiString& text) override;
@@ -35,6 +40,7 @@ class QtUserInterface final : public UserInterface {
 
  private:
   QWidget* ActiveWindow() const;
+  FontEngine& fonts_;
   std::map<TForm*, QWidget*> windows_;
   int font_pixel_height_ = 12;
 };

@@ -1,5 +1,7 @@
 #include "platform/sysutils/Exceptions.h"
 
+#include <new>
+
 #include "platform/sysutils/FileSystem.h"
 #include "platform/sysutils/PathPieces.h"
 
@@ -37,3 +39,17 @@ EWriteError::EWriteError() : EStreamError(Ansi("ストリームへの書き込�
 
 EWriteError::EWriteError(const std::string& path, FileError cause)
     : EStreamError(WithPath("ファイル ", path, " を書き込めません") + Because(cause)) {}
+
+AnsiString MessageOfCurrentException() {
+  try {
+    throw;
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (const std::bad_alloc&) {
+    return Ansi("メモリが不足しています");
+  } catch (const std::exception& e) {
+    return Utf8ToAnsi(e.what());
+  } catch (...) {
+    return Ansi("予期しないエラーが発生しました");
+  }
+}

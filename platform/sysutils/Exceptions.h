@@ -88,3 +88,9 @@ EOutOfResources FileTooLarge(const std::string& path);
 
 // A path as the program holds it (UTF-8) as message text.
 AnsiString PathForMessage(const std::string& path);
+
+// The message of the exception being handled, as the error message box
+// shows it (without its stop): the platform's own, "メモリが不足しています"
+// for memory, what another says, or "予期しないエラーが発生しました". Only in
+// a handler.
+AnsiString MessageOfCurrentException();

@@ -26,3 +26,13 @@ size_t FaultInjectingFileSystem::ReadFileInto(const std::string& path, size_t ma
   if (deny_read_ && deny_read_(path)) throw EFOpenError(path);
   return base_.ReadFileInto(path, max_bytes, place);
 }
+
+std::optional<NativeFile> FaultInjectingFileSystem::OpenForReading(const std::string& path, size_t max_bytes) {
+  if (deny_read_ && deny_read_(path)) throw EFOpenError(path);
+  return base_.OpenForReading(path, max_bytes);
+}
+
+std::optional<std::string_view> FaultInjectingFileSystem::Contents(const std::string& path) {
+  if (deny_read_ && deny_read_(path)) throw EFOpenError(path);
+  return base_.Contents(path);
+}

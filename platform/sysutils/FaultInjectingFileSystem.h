@@ -33,6 +33,8 @@ class FaultInjectingFileSystem final : public FileSystem {
   bool RemoveFile(const std::string& path) override { return base_.RemoveFile(path); }
   bool RemoveDir(const std::string& path) override { return base_.RemoveDir(path); }
   size_t ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) override;
+  std::optional<NativeFile> OpenForReading(const std::string& path, size_t max_bytes) override;
+  std::optional<std::string_view> Contents(const std::string& path) override;
 
  private:
   FileSystem& base_;

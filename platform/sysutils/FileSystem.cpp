@@ -1,9 +1,5 @@
 #include "platform/sysutils/FileSystem.h"
 
-FileSystem* FileSystem::current_ = nullptr;
-
-FileSystem& FileSystem::Current() { return current_ ? *current_ : Real(); }
-
 std::string FileSystem::ReadFile(const std::string& path, size_t max_bytes) {
   std::string bytes;
   bytes.resize(ReadFileInto(path, max_bytes, [&](size_t size) {

@@ -1,9 +1,10 @@
 #pragma once
 // The file system as the program uses it: create one directory, create a
 // new file with its whole content, read a whole file, and take back what it
-// created. Paths are as the program holds them: UTF-8 (PathPieces.h). Each realisation
-// (POSIX, Windows, memory) lives in a file of its own; tests put a wrapper
-// in place (ScopedFileSystem) to make any call fail.
+// created. Paths are as the program holds them: UTF-8 (PathPieces.h). Each
+// realisation (POSIX, Windows, memory) lives in a file of its own and comes
+// with the platform's services (Env.h); tests hand a wrapper down instead
+// to make any call fail (FaultInjectingFileSystem.h).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -78,25 +79,4 @@ class FileSystem {
   // followed.
   virtual bool RemoveFile(const std::string& path) = 0;
   virtual bool RemoveDir(const std::string& path) = 0;
-
-  // The file system every platform class uses.
-  static FileSystem& Current();
-  // The operating system's own, from the realisation built in.
-  static FileSystem& Real();
-
- private:
-  friend class ScopedFileSystem;
-  static FileSystem* current_;
-};
-
-// Puts `fs` in place of the current file system for its lifetime.
-class ScopedFileSystem {
- public:
-  explicit ScopedFileSystem(FileSystem& fs) : previous_(FileSystem::current_) { FileSystem::current_ = &fs; }
-  ~ScopedFileSystem() { FileSystem::current_ = previous_; }
-  ScopedFileSystem(const ScopedFileSystem&) = delete;
-  ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
-
- private:
-  FileSystem* previous_;
 };

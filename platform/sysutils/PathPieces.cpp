@@ -59,3 +59,11 @@ bool IsWindowsDeviceName(std::string_view file_name) {
   if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL") return true;
   return name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) && name[3] >= '1' && name[3] <= '9';
 }
+
+std::string PathFromUtf8(std::string_view utf8, PathStyle style) {
+  std::string path(utf8);
+  if (style != PathStyle::Posix)
+    for (char& c : path)
+      if (c == '/') c = '\\';
+  return path;
+}

@@ -30,6 +30,11 @@ std::string ExtractFileExt(std::string_view path, PathStyle style = kNativePathS
 // The path with its extension (as above) removed.
 std::string RemoveFileExt(std::string_view path, PathStyle style = kNativePathStyle);
 
+// A path given in UTF-8 (on a command line) as the program holds it: itself
+// on POSIX, with backslashes for slashes on Windows (still UTF-8: any name
+// Windows holds; a slash is no character of a Windows file name).
+std::string PathFromUtf8(std::string_view utf8, PathStyle style = kNativePathStyle);
+
 // Whether Windows keeps the file name for a device: CON, PRN, AUX, NUL, COM1
 // to COM9 and LPT1 to LPT9, in any case, with any extension and with spaces
 // before it.

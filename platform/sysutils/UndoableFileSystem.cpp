@@ -17,3 +17,9 @@ void UndoableFileSystem::Undo() {
   files_.clear();
   dirs_.clear();
 }
+
+std::vector<std::string> UndoableFileSystem::Made() const {
+  std::vector<std::string> made = dirs_;
+  made.insert(made.end(), files_.begin(), files_.end());
+  return made;
+}

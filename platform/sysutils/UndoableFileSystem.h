@@ -18,11 +18,18 @@ class UndoableFileSystem final : public FileSystem {
   size_t ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) override {
     return base_.ReadFileInto(path, max_bytes, place);
   }
+  std::optional<NativeFile> OpenForReading(const std::string& path, size_t max_bytes) override {
+    return base_.OpenForReading(path, max_bytes);
+  }
+  std::optional<std::string_view> Contents(const std::string& path) override { return base_.Contents(path); }
   bool RemoveFile(const std::string& path) override { return base_.RemoveFile(path); }
   bool RemoveDir(const std::string& path) override { return base_.RemoveDir(path); }
 
   // Removes what was created through this wrapper.
   void Undo();
+  // What was created through it: the folders, then the files, each in the
+  // order made.
+  std::vector<std::string> Made() const;
 
  private:
   FileSystem& base_;

@@ -3,67 +3,42 @@
 #include "platform/web/BundledFonts.h"
 
 #include <algorithm>
-#include <map>
+#include <utility>
 
-#include "platform/graphics/FreeTypeFonts.h"
-
-namespace {
-
-class BundledFonts final : public FreeTypeFonts {
- public:
-  void Add(const AnsiString& name, const std::string& family, int part, std::string bytes) {
-    Face& face = faces_[name];
-    face.family = family;
-    face.parts[part] = std::move(bytes);
-    Forget(name);  // opened again, with this part, at its next use
-  }
-
-  std::vector<std::pair<AnsiString, int>> TakeNeeded() { return std::exchange(needed_, {}); }
-
- protected:
-  FaceFile Locate(const AnsiString& name) override {
-    const std::vector<FaceFile> parts = LocateParts(name);
-    return parts.empty() ? FaceFile{} : parts.front();
-  }
-
-  std::vector<FaceFile> LocateParts(const AnsiString& name) override {
-    auto it = faces_.find(name);
-    if (it == faces_.end()) it = faces_.begin();  // any face rather than none
-    std::vector<FaceFile> files;
-    if (it == faces_.end()) return files;
-    for (const auto& [part, bytes] : it->second.parts) {
-      FaceFile file;
-      file.family = it->second.family;
-      file.bytes = bytes;
-      files.push_back(file);
-    }
-    return files;
-  }
-
-  void NoGlyph(const AnsiString& name, char32_t character) override {
-    const int part = FontPartOf(character);
-    if (part == 0 || (faces_.count(name) && faces_[name].parts.count(part))) return;
-    const std::pair<AnsiString, int> wanted{name, part};
-    if (std::find(needed_.begin(), needed_.end(), wanted) == needed_.end()) needed_.push_back(wanted);
-  }
-
- private:
-  struct Face {
-    std::string family;
-    std::map<int, std::string> parts;
-  };
-  std::map<AnsiString, Face> faces_;
-  std::vector<std::pair<AnsiString, int>> needed_;
-};
-
-BundledFonts& Engine() {
-  static BundledFonts engine;
-  return engine;
+void BundledFonts::Add(const AnsiString& name, const std::string& family, int part, std::string bytes) {
+  Face& face = faces_[name];
+  face.family = family;
+  face.parts[part] = std::move(bytes);
+  Forget(name);  // opened again, with this part, at its next use
 }
 
-}  // namespace
+std::vector<std::pair<AnsiString, int>> BundledFonts::TakeNeeded() { return std::exchange(needed_, {}); }
 
-FontEngine& FontEngine::Instance() { return Engine(); }
+FreeTypeFonts::FaceFile BundledFonts::Locate(const AnsiString& name) {
+  const std::vector<FaceFile> parts = LocateParts(name);
+  return parts.empty() ? FaceFile{} : parts.front();
+}
+
+std::vector<FreeTypeFonts::FaceFile> BundledFonts::LocateParts(const AnsiString& name) {
+  auto it = faces_.find(name);
+  if (it == faces_.end()) it = faces_.begin();  // any face rather than none
+  std::vector<FaceFile> files;
+  if (it == faces_.end()) return files;
+  for (const auto& [part, bytes] : it->second.parts) {
+    FaceFile file;
+    file.family = it->second.family;
+    file.bytes = bytes;
+    files.push_back(file);
+  }
+  return files;
+}
+
+void BundledFonts::NoGlyph(const AnsiString& name, char32_t character) {
+  const int part = FontPartOf(character);
+  if (part == 0 || (faces_.count(name) && faces_[name].parts.count(part))) return;
+  const std::pair<AnsiString, int> wanted{name, part};
+  if (std::find(needed_.begin(), needed_.end(), wanted) == needed_.end()) needed_.push_back(wanted);
+}
 
 // As scripts/make-font-parts.py splits the faces: by code page 932's lead
 // byte.
@@ -79,8 +54,3 @@ int FontPartOf(char32_t character) {
   return 0;
 }
 
-void AddBundledFontPart(const AnsiString& name, const std::string& family, int part, std::string bytes) {
-  Engine().Add(name, family, part, std::move(bytes));
-}
-
-std::vector<std::pair<AnsiString, int>> TakeNeededFontParts() { return Engine().TakeNeeded(); }

@@ -73,7 +73,7 @@ LRESULT CALLBACK ImageProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
       HDC dc = BeginPaint(hwnd, &ps);
       RECT r;
       GetClientRect(hwnd, &r);
-      if (!view || !view->image->Picture.Bitmap()) {
+      if (!view || !view->image->Picture().Bitmap()) {
         // An empty picture lets the panel's button face show.
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
       } else {

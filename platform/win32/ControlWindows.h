@@ -4,7 +4,7 @@
 // control, which shows its picture stretched to its size with whole pixels
 // (nearest neighbour) when Stretch is on, otherwise from its top left. The
 // scaled view is kept and redone only when the picture changes.
-#include "platform/win32/WindowsApi.h"
+#include "platform/windows/WindowsApi.h"
 
 class TImage;
 class TPanel;

@@ -17,7 +17,7 @@
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/win32/ControlWindows.h"
-#include "platform/win32/WideText.h"
+#include "platform/windows/WideText.h"
 #include "platform/win32/Win32UserInterface.h"
 
 namespace {

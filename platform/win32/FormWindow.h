@@ -4,7 +4,7 @@
 // window, so the window may grow or shrink while the controls keep their
 // place. User events reach the controls through the application's
 // dispatcher; the controls' changes reach the windows through peers.
-#include "platform/win32/WindowsApi.h"
+#include "platform/windows/WindowsApi.h"
 
 #include <functional>
 #include <map>

@@ -2,16 +2,15 @@
 // resolution, the main window and the message loop.
 #include "platform/controls/RunApplication.h"
 
-#include "platform/win32/WindowsApi.h"
+#include "platform/windows/WindowsApi.h"
 #include <commctrl.h>
 #include <objbase.h>
 
 #include "platform/controls/TApplication.h"
-#include "platform/graphics/PictureDecoding.h"
 #include "platform/graphics/Screen.h"
 #include "platform/win32/FormWindow.h"
-#include "platform/win32/RegistrySettings.h"
-#include "platform/win32/WideText.h"
+#include "platform/windows/RegistrySettings.h"
+#include "platform/windows/WideText.h"
 #include "platform/win32/Win32UserInterface.h"
 
 namespace {
@@ -40,7 +39,7 @@ std::string ProgramPath() {
 
 }  // namespace
 
-int RunApplication(int argc, char** argv, const FormFactory& create_form) {
+int RunApplication(const Env& env, int, char**, const FormFactory& create_form) {
   SetScreenPixelsPerInch(ScreenDpi());
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // the common dialogs ask for it
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
@@ -50,19 +49,17 @@ int RunApplication(int argc, char** argv, const FormFactory& create_form) {
   Win32UserInterface ui;
   Application().SetUserInterface(&ui);
   RegistrySettings settings;
-  Application().SetSettings(&settings);
 
   const int dpi = ScreenPixelsPerInch();
   TFormFont window_font;
   {
-    std::unique_ptr<TForm> form = create_form(WindowTextHeight(window_font, dpi));
+    std::unique_ptr<TForm> form = create_form(env.WithSettings(settings), WindowTextHeight(env.Fonts(), window_font, dpi));
     const int font_pixel_height = ScaledFontPixelHeight(form->Font, dpi);
     ui.SetFontPixelHeight(font_pixel_height);
     FormWindow window(*form, ui, font_pixel_height);
     window.Show();
     ui.RunMessages([&] { return window.Closed(); });
   }
-  Application().SetSettings(nullptr);
   Application().SetUserInterface(nullptr);
   CoUninitialize();
   return 0;

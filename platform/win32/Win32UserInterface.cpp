@@ -6,7 +6,7 @@
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/TForm.h"
 #include "platform/win32/FormWindow.h"
-#include "platform/win32/WideText.h"
+#include "platform/windows/WideText.h"
 
 std::wstring Win32UserInterface::Filter(const AnsiString& filter) {
   std::wstring out = WideFromAnsi(filter);

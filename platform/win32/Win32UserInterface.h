@@ -2,7 +2,7 @@
 // Answers the controls' requests with Windows: the common open and save
 // dialogs, the simple message dialog and the error message box as message
 // boxes, closing a window, modal windows; and runs the message loop.
-#include "platform/win32/WindowsApi.h"
+#include "platform/windows/WindowsApi.h"
 
 #include <functional>
 #include <map>

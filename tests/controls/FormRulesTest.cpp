@@ -34,7 +34,7 @@ class Buttons : public TForm {
 
 TEST(FormRules, TabOrderIsByTabOrderThenCreationNeverByMemory) {
   RecordingInterface ui;
-  TForm1 form;
+  TForm1 form{TestEnv()};
   EXPECT_EQ(Names(TabOrder(form)), (std::vector<std::string>{"Edit1", "Button1", "Button2", "Button3", "Button4"}));
   EXPECT_EQ(FirstFocus(form)->Name, "Edit1");
   Buttons buttons;
@@ -55,7 +55,7 @@ TEST(FormRules, TheSettingsWindowsKeysMenuGroupsAndPlace) {
   EXPECT_EQ(groups, (std::vector<std::string>{"RadioClassic", "ComboGrid"}));
   EXPECT_EQ(CentredOn(Rect(195, 104, 703, 502), 300, 250), (TPoint{299, 178}));
 
-  TForm1 form;
+  TForm1 form{TestEnv()};
   EXPECT_EQ(KeyboardMenuTarget(form), &form.Image1);
   EXPECT_EQ(KeyButton(form, false), nullptr);  // Return in the main window presses no button but the focused one
 }

@@ -1,6 +1,6 @@
 // The classic page byte for byte: its lines, the second page's own lines,
-// the memo emptied when the page cannot be written, and the base name
-// escaped for the script and the address.
+// a page that cannot be created, and the base name escaped for the script
+// and the address.
 #include <gtest/gtest.h>
 
 #include "export/PageName.h"
@@ -16,34 +16,29 @@ TEST(ClassicPage, OrdinaryNamesGiveThePageByteForByte) {
   } cases[] = {{"quiz", "page-quiz.htm"}, {"my quiz", "page-my-quiz.htm"}, {"表", "page-hyo.htm"}};
   for (const Case& c : cases) {
     TempDir dir;
-    TMemo memo("Memo1", nullptr);
-    WriteClassicPage(memo, dir / c.name);
+    WriteClassicPage(TestEnv().Files(), dir / c.name);
     std::string page = ReadBytes(dir / (std::string(c.name) + ".htm"));
     EXPECT_EQ(page, Fixture(c.fixture)) << c.name;
     EXPECT_TRUE(page.ends_with("</HTML>\r\n"));
-    EXPECT_TRUE(memo.Lines.empty());
   }
 }
 
 TEST(ClassicPage, SecondPageHoldsOnlyItsOwnLines) {
   TempDir dir;
-  TMemo memo("Memo1", nullptr);
-  WriteClassicPage(memo, dir / "quiz");
-  WriteClassicPage(memo, dir / "quiz2");
+  WriteClassicPage(TestEnv().Files(), dir / "quiz");
+  WriteClassicPage(TestEnv().Files(), dir / "quiz2");
   std::string second = ReadBytes(dir / "quiz2.htm");
   EXPECT_EQ(second.size(), ReadBytes(dir / "quiz.htm").size() + 17);
   EXPECT_EQ(second.find("\"quiz1.jpg\""), std::string::npos);
   EXPECT_NE(second.find("ImgName = \"quiz2\";\r\n"), std::string::npos);
 }
 
-TEST(ClassicPage, MemoIsEmptiedWhenThePageCannotBeWritten) {
+TEST(ClassicPage, APageThatCannotBeCreatedIsNotWritten) {
   TempDir dir;
-  FaultInjectingFileSystem fs(FileSystem::Real());
-  ScopedFileSystem use(fs);
+  FaultInjectingFileSystem fs(TestEnv().Files());
   fs.DenyCreate([](const std::string&) { return true; });
-  TMemo memo("Memo1", nullptr);
-  EXPECT_THROW(WriteClassicPage(memo, dir / "quiz"), EFCreateError);
-  EXPECT_TRUE(memo.Lines.empty());
+  EXPECT_THROW(WriteClassicPage(fs, dir / "quiz"), EFCreateError);
+  EXPECT_FALSE(std::filesystem::exists(dir / "quiz.htm"));
 }
 
 TEST(PageName, EscapesWhatWouldBreakTheScriptOrTheAddress) {

@@ -16,6 +16,7 @@
 #include "tests/support/JpegDecode.h"
 #include "tests/support/JpegStream.h"
 #include "tests/support/PictureFiles.h"
+#include "tests/support/SwitchedFileSystem.h"
 #include "tests/support/TestSupport.h"
 #include "ui/Unit1.h"
 
@@ -45,11 +46,13 @@ class ExportTest : public ::testing::Test {
     ui.save_answers.push_back(answer);
     form.Button1.Click();
   }
-  const TBitmap& Canvas() { return *form.Image1.Picture.Bitmap(); }
+  const TBitmap& Canvas() { return *form.Image1.Picture().Bitmap(); }
 
   RecordingInterface ui;
   TempDir dir;
-  TForm1 form;
+  // The files the window writes: the system's, or for a while a failing one.
+  SwitchedFileSystem files{TestEnv().Files()};
+  TForm1 form{TestEnv().WithFiles(files)};
 };
 
 }  // namespace
@@ -118,7 +121,7 @@ TEST_F(ExportTest, SecondExportWritesTheSameTilesAsTheFirst) {
   form.Edit1.SetTextByUser(Ansi("春夏"));
   for (const std::string page : {"classic", "modern"}) {
     SCOPED_TRACE(page);
-    if (page == "modern") form.Puzzle = {PageKind::kModern, 4, false};
+    if (page == "modern") form.Document.Options = {PageKind::kModern, 4, false};
     Export(dir / (page + "1.htm"));
     Export(dir / (page + "2.htm"));
     ASSERT_TRUE(ui.boxes.empty()) << testing::PrintToString(ui.Shown());
@@ -200,11 +203,11 @@ TEST_F(ExportTest, AFailedExportTakesBackWhatItMadeAndSaysWhichFileAndWhy) {
     TempDir where;
     std::ofstream(where / "mine.txt") << "not the export's";
     form.Button2.Click();  // a fresh canvas, without an earlier export's grid
-    form.Puzzle = c.puzzle;
+    form.Document.Options = c.puzzle;
     ui.boxes.clear();
     {
-      FaultInjectingFileSystem faulty(FileSystem::Real());
-      ScopedFileSystem use(faulty);
+      FaultInjectingFileSystem faulty(TestEnv().Files());
+      SwitchedFileSystem::ScopedSwitch use(files, faulty);
       c.fault(faulty);
       ui.save_answers.push_back(where / "quiz.htm");
       form.Button1.Click();
@@ -262,8 +265,8 @@ TEST(Exporter, CommandLineWritesByteForByteWhatTheWindowWrites) {
          ui.open_answers.push_back(dir / "photo.jpg");
          f.Button4.Click();
          f.MenuFit.Click();
-         f.Puzzle = {PageKind::kModern, 5, true, false, "また\nね"};
-         f.ShuffleSeed = 3;
+         f.Document.Options = {PageKind::kModern, 5, true, false, "また\nね"};
+         f.Document.ShuffleSeed = 3;
        }},
   };
   for (const Case& c : cases) {
@@ -276,7 +279,7 @@ TEST(Exporter, CommandLineWritesByteForByteWhatTheWindowWrites) {
     EXPECT_EQ(err, "");
 
     RecordingInterface ui;
-    TForm1 form;
+    TForm1 form{TestEnv()};
     form.DoShow();
     c.in_the_window(form, ui);
     ui.save_answers.push_back(dir / ("win-" + base + ".htm"));
@@ -306,14 +309,14 @@ TEST(Exporter, AtAnyScreenResolutionThePuzzleIsTheSame) {
   auto export_at = [&](int dpi, const std::string& name, const PuzzleOptions& puzzle) {
     SetScreenPixelsPerInch(dpi);
     RecordingInterface ui;
-    TForm1 form(12 * dpi / 96);
-    form.Puzzle = puzzle;
+    TForm1 form(TestEnv(), 12 * dpi / 96);
+    form.Document.Options = puzzle;
     form.DoShow();
     form.Edit1.SetTextByUser(Ansi("春夏秋冬"));
     ui.save_answers.push_back(dir / (name + ".htm"));
     form.Button1.Click();
     EXPECT_TRUE(ui.boxes.empty()) << testing::PrintToString(ui.Shown());
-    EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 360);
+    EXPECT_EQ(form.Image1.Picture().Bitmap()->Width(), 360);
     if (dpi == 120) {
       EXPECT_EQ(form.Image1.Width, 450);
       ImageShown shown;

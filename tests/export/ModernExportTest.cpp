@@ -62,9 +62,9 @@ TEST(ModernExport, EveryGridCutsItsTilesFromTheCanvasDrawnAgainAtTheBoardsSize) 
     SCOPED_TRACE(grid);
     RecordingInterface ui;
     TempDir dir;
-    TForm1 form;
+    TForm1 form{TestEnv()};
     form.DoShow();
-    form.Puzzle = {PageKind::kModern, grid, false};
+    form.Document.Options = {PageKind::kModern, grid, false};
     const int size = 360 / grid, sharp = 1440 / grid;
     TCanvas& c = form.Image1.Canvas();
     for (int n = 1; n <= grid * grid; ++n) {  // tile n: grey level 100 + 4 * n, a black square 10 pixels in
@@ -141,14 +141,14 @@ TEST(ModernExport, AFittedPictureGivesTilesFromItsOwnDetailAndTextFromTheFontAtT
 
   RecordingInterface ui;
   TempDir dir;
-  TForm1 form;
+  TForm1 form{TestEnv()};
   form.DoShow();
-  form.Image1.Picture.SetBitmap(std::move(picture));
+  form.Document.UsePicture(std::move(picture));
   form.PictureReplaced();
   form.MenuFit.Click();
   for (int grid : {3, 6}) {
     SCOPED_TRACE(grid);
-    form.Puzzle = {PageKind::kModern, grid, false};
+    form.Document.Options = {PageKind::kModern, grid, false};
     const std::string name = "g" + std::to_string(grid);
     ui.save_answers.push_back(dir / (name + ".htm"));
     form.Button1.Click();
@@ -158,7 +158,7 @@ TEST(ModernExport, AFittedPictureGivesTilesFromItsOwnDetailAndTextFromTheFontAtT
 
     // The 360 canvas enlarged, as a page showing it would: the detail is gone.
     TBitmap canvas;
-    canvas.Assign(*form.Image1.Picture.Bitmap());
+    canvas.Assign(*form.Image1.Picture().Bitmap());
     DecodedImage enlarged = board;
     for (int y = 0; y < 1440; ++y)
       for (int x = 0; x < 1440; ++x)
@@ -172,14 +172,14 @@ TEST(ModernExport, AFittedPictureGivesTilesFromItsOwnDetailAndTextFromTheFontAtT
   // Text stamped over the fitted picture comes from the font at 692 pixels:
   // its strokes have edges of a pixel or two, not the enlarged canvas's soft
   // edges of four or more.
-  form.Puzzle = {PageKind::kModern, 3, false};
+  form.Document.Options = {PageKind::kModern, 3, false};
   form.Edit1.SetTextByUser(Ansi("春夏"));
   ui.save_answers.push_back(dir / "text.htm");
   form.Button1.Click();
   ASSERT_TRUE(ui.boxes.empty()) << testing::PrintToString(ui.Shown());
   const DecodedImage tile = Decode(ReadBytes(dir / "text/text1.jpg"));
   TBitmap canvas;
-  canvas.Assign(*form.Image1.Picture.Bitmap());
+  canvas.Assign(*form.Image1.Picture().Bitmap());
   int ink = 0, edge = 0, canvas_ink = 0, canvas_edge = 0;
   for (int y = 8; y < 480; ++y)
     for (int x = 8; x < 480; ++x) {
@@ -309,10 +309,9 @@ TEST(ModernExport, CommandLineChoosesThePageAndTheDefaultStaysClassic) {
 TEST(ModernExport, TheSettingsWindowChoosesThePuzzleAndRemembersIt) {
   RecordingInterface ui;
   MemorySettings store;
-  Application().SetSettings(&store);
   TempDir dir;
   {
-    TForm1 form;
+    TForm1 form{TestEnv().WithSettings(store)};
     form.DoShow();
     EXPECT_EQ(AnsiToUtf8(form.MenuSettings.Caption), "パズルの設定(&S)…");
     PuzzleOptions shown{PageKind::kModern, 0, true};
@@ -344,7 +343,7 @@ TEST(ModernExport, TheSettingsWindowChoosesThePuzzleAndRemembersIt) {
       settings.ButtonOK.Click();
     };
     form.MenuSettings.Click();
-    EXPECT_EQ(form.Puzzle, (PuzzleOptions{PageKind::kModern, 5, true, true, "また\nね"}));
+    EXPECT_EQ(form.Document.Options, (PuzzleOptions{PageKind::kModern, 5, true, true, "また\nね"}));
     for (const auto& [key, value] : store.values) EXPECT_EQ(value.find("また"), std::string::npos) << key;  // not kept
     ui.save_answers.push_back(dir / "five.htm");
     form.Button1.Click();
@@ -357,7 +356,7 @@ TEST(ModernExport, TheSettingsWindowChoosesThePuzzleAndRemembersIt) {
       settings.ButtonCancel.Click();
     };
     form.MenuSettings.Click();
-    EXPECT_EQ(form.Puzzle, (PuzzleOptions{PageKind::kModern, 5, true, true, "また\nね"}));
+    EXPECT_EQ(form.Document.Options, (PuzzleOptions{PageKind::kModern, 5, true, true, "また\nね"}));
 
     ui.on_modal = [&](TForm& window) {  // the classic page: the grid and numbers stay for later
       auto& settings = dynamic_cast<TForm2&>(window);
@@ -367,7 +366,7 @@ TEST(ModernExport, TheSettingsWindowChoosesThePuzzleAndRemembersIt) {
       settings.ButtonOK.Click();
     };
     form.MenuSettings.Click();
-    EXPECT_EQ(form.Puzzle, (PuzzleOptions{PageKind::kClassic, 5, true, true, "また\nね"}));
+    EXPECT_EQ(form.Document.Options, (PuzzleOptions{PageKind::kClassic, 5, true, true, "また\nね"}));
     ui.save_answers.push_back(dir / "classic.htm");
     form.Button1.Click();
     EXPECT_EQ(Files(dir / "classic"), 18);
@@ -375,8 +374,7 @@ TEST(ModernExport, TheSettingsWindowChoosesThePuzzleAndRemembersIt) {
     form.MenuSettings.Click();
     EXPECT_EQ(shown, (PuzzleOptions{PageKind::kClassic, 5, true, true, "また\nね"}));
   }
-  TForm1 next_run;  // the choice is remembered, the message is not
-  EXPECT_EQ(next_run.Puzzle, (PuzzleOptions{PageKind::kClassic, 5, true, true}));
+  TForm1 next_run(TestEnv().WithSettings(store));  // the choice is remembered, the message is not
+  EXPECT_EQ(next_run.Document.Options, (PuzzleOptions{PageKind::kClassic, 5, true, true}));
   EXPECT_TRUE(ui.boxes.empty());
-  Application().SetSettings(nullptr);
 }

@@ -53,10 +53,11 @@ TEST(Canvas, FontPixelHeightIsTheRastersWhateverTheScreen) {
 }
 
 TEST(Canvas, StampFontResolvesToIPAGothicWithA173PixelCell) {
-  EXPECT_EQ(FontEngine::Instance().FaceFamily(Ansi("ＭＳ ゴシック")), "IPAGothic");
-  EXPECT_EQ(FontEngine::Instance().FaceFamily(Ansi("ＭＳ Ｐゴシック")), "IPAPGothic");
+  EXPECT_EQ(TestEnv().Fonts().FaceFamily(Ansi("ＭＳ ゴシック")), "IPAGothic");
+  EXPECT_EQ(TestEnv().Fonts().FaceFamily(Ansi("ＭＳ Ｐゴシック")), "IPAPGothic");
   TBitmap b(400, 400);
   TCanvas& c = b.Canvas();
+  c.Fonts = &TestEnv().Fonts();
   c.Font.Name = Ansi("ＭＳ ゴシック");
   c.Font.Size = 130;
   EXPECT_EQ(c.TextExtent(Ansi("春夏")).cx, 346);
@@ -73,6 +74,7 @@ TEST(Canvas, StampFontResolvesToIPAGothicWithA173PixelCell) {
 
 TEST(Canvas, TextCellIsFilledWithTheBrush) {
   TBitmap b(100, 40, clBlack);
+  b.Canvas().Fonts = &TestEnv().Fonts();
   b.Canvas().TextOut(1, 1, Ansi("　　"));  // two full-width spaces in the 12-pixel default font
   EXPECT_EQ(b.Pixel(1, 1), clWhite);
   EXPECT_EQ(b.Pixel(24, 12), clWhite);
@@ -88,6 +90,7 @@ TEST(DrawingLog, AStepThatCoversNothingForgetsNothing) {
   auto larger = [](bool nothing_steps) {
     TBitmap b(60, 40);
     TCanvas& c = b.Canvas();
+    c.Fonts = &TestEnv().Fonts();
     c.Font.Height = -24;
     c.TextOut(2, 2, Ansi("春A"));
     c.Pen.Color = RGBColor(0, 0, 255);
@@ -117,10 +120,10 @@ TEST(Image, DrawingSurfaceCreatesAWhiteRasterOfTheControlsSize) {
   TImage image("Image1", nullptr);
   image.SetBounds(1, 1, 360, 360);
   TCanvas& c = image.Canvas();
-  ASSERT_NE(image.Picture.Bitmap(), nullptr);
-  EXPECT_EQ(image.Picture.Bitmap()->Width(), 360);
-  EXPECT_EQ(image.Picture.Bitmap()->Height(), 360);
-  EXPECT_EQ(InkBox(*image.Picture.Bitmap()), TRect{});
+  ASSERT_NE(image.Picture().Bitmap(), nullptr);
+  EXPECT_EQ(image.Picture().Bitmap()->Width(), 360);
+  EXPECT_EQ(image.Picture().Bitmap()->Height(), 360);
+  EXPECT_EQ(InkBox(*image.Picture().Bitmap()), TRect{});
   EXPECT_EQ(&image.Canvas(), &c);
   EXPECT_EQ(AnsiToUtf8(c.Font.Name), "ＭＳ Ｐゴシック");
   EXPECT_EQ(c.Font.Size, 9);

@@ -121,18 +121,18 @@ namespace {
 // stopped answering.
 class StalledFileSystem final : public FileSystem {
  public:
-  FileError CreateDir(const std::string& path) override { return FileSystem::Real().CreateDir(path); }
-  void WriteNewFile(const std::string& path, std::string_view bytes) override { FileSystem::Real().WriteNewFile(path, bytes); }
-  bool Exists(const std::string& path) override { return FileSystem::Real().Exists(path); }
-  bool RemoveFile(const std::string& path) override { return FileSystem::Real().RemoveFile(path); }
-  bool RemoveDir(const std::string& path) override { return FileSystem::Real().RemoveDir(path); }
+  FileError CreateDir(const std::string& path) override { return TestEnv().Files().CreateDir(path); }
+  void WriteNewFile(const std::string& path, std::string_view bytes) override { TestEnv().Files().WriteNewFile(path, bytes); }
+  bool Exists(const std::string& path) override { return TestEnv().Files().Exists(path); }
+  bool RemoveFile(const std::string& path) override { return TestEnv().Files().RemoveFile(path); }
+  bool RemoveDir(const std::string& path) override { return TestEnv().Files().RemoveDir(path); }
   size_t ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) override {
     Stall();
-    return FileSystem::Real().ReadFileInto(path, max_bytes, place);
+    return TestEnv().Files().ReadFileInto(path, max_bytes, place);
   }
   std::optional<NativeFile> OpenForReading(const std::string& path, size_t max_bytes) override {
     Stall();
-    return FileSystem::Real().OpenForReading(path, max_bytes);
+    return TestEnv().Files().OpenForReading(path, max_bytes);
   }
   void Answer() {
     std::lock_guard lock(mutex_);
@@ -235,14 +235,13 @@ TEST(ChildDecoding, AFileSystemThatStopsAnsweringHoldsNoCaller) {
   std::ofstream(dir / "p.bmp", std::ios::binary) << MakeBmp({40, 4, 4, 24, 0, {}, {}, std::string(48, 'a')});
   StalledFileSystem stalled;
   {
-    ScopedFileSystem use(stalled);
-    auto abandoned = StartDecoding(PictureFormat::kBmp, dir / "p.bmp", 1 << 20);
+    auto abandoned = StartDecoding(PictureFormat::kBmp, dir / "p.bmp", 1 << 20, &stalled);
     ASSERT_TRUE(Eventually([&] { return stalled.Asked(); }));
     EXPECT_FALSE(abandoned->Wait(50));  // back, without the file
     abandoned->Abandon();
     EXPECT_TRUE(abandoned->Wait(0));
     ScopedLimits limits({4, std::uint64_t{1} << 30, 1});
-    auto timed = StartDecoding(PictureFormat::kBmp, dir / "p.bmp", 1 << 20);
+    auto timed = StartDecoding(PictureFormat::kBmp, dir / "p.bmp", 1 << 20, &stalled);
     EXPECT_EQ(Refusal(timed), "画像の読み込みに時間がかかりすぎます");
     stalled.Answer();  // the stalled threads end, and close what they opened
   }
@@ -348,13 +347,13 @@ TEST(ChildDecoding, TheProgramsOwnShareOfALargeLoadIsSmall) {
   const pid_t program = fork();
   if (program == 0) {  // the program: what the exporter does, in a process of its own
     RecordingInterface ui;
-    TForm1 form;
+    TForm1 form{TestEnv()};
     form.DoShow();
     ui.open_answers.push_back(dir / "large.png");
     form.Button4.Click();
     form.MenuFit.Click();
-    form.Puzzle.page = PageKind::kModern;
-    form.Puzzle.grid = 6;
+    form.Document.Options.page = PageKind::kModern;
+    form.Document.Options.grid = 6;
     ui.save_answers.push_back(dir / "large.htm");
     form.Button1.Click();
     rusage self{}, children{};

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/DecodeReply.h"
-#include "platform/graphics/DecodingChild.h"
+#include "platform/child/DecodingChild.h"
+#include "platform/posix/PosixServices.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ TEST(DecodeReply, AMalformedReplyIsNoReply) {
 }
 
 TEST(DecodeReply, MemorySmallerThanTheRasterClaimedIsNeverMapped) {
-  ChildPlatform& platform = ChildPlatform::Instance();
+  const std::unique_ptr<ChildPlatform> children = MakePosixChildPlatform();
+  ChildPlatform& platform = *children;
   // 10 x 10 pixels need 300 bytes.
   EXPECT_EQ(platform.MapRaster(platform.FileOfBytes(std::string(299, '\0')), 10, 10), nullptr);
   const std::unique_ptr<TBitmap> whole = platform.MapRaster(platform.FileOfBytes(std::string(300, '\x40')), 10, 10);

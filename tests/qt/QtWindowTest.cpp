@@ -41,6 +41,7 @@
 #include "platform/qt/QtUserInterface.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/FileSystem.h"
+#include "tests/support/SwitchedFileSystem.h"
 #include "tests/support/ChildProcesses.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/PictureFiles.h"
@@ -128,8 +129,17 @@ class WindowTest : public ::testing::Test {
     return qobject_cast<W*>(window->WidgetFor(c));
   }
 
-  QtUserInterface ui;
-  TForm1 form;
+  QtUserInterface ui{TestEnv().Fonts()};
+  // The files the window reads and writes: the system's, or for a while a
+  // test's own; and where its settings go: memory, or the toolkit's store.
+  SwitchedFileSystem files{TestEnv().Files()};
+  struct SwitchedSettings final : SettingsStore {
+    MemorySettings memory;
+    SettingsStore* to = &memory;
+    std::string Read(const std::string& key, const std::string& fallback) override { return to->Read(key, fallback); }
+    void Write(const std::string& key, const std::string& value) override { to->Write(key, value); }
+  } settings;
+  TForm1 form{TestEnv().WithFiles(files).WithSettings(settings)};
   std::unique_ptr<FormWindow> window;
 };
 
@@ -210,20 +220,20 @@ TEST_F(WindowTest, PastedLinesKeepTheFirstLineAndDropControlCharacters) {
 }
 
 TEST_F(WindowTest, CanvasIsBlankAfterShowAndShownWithWholePixels) {
-  ASSERT_NE(form.Image1.Picture.Bitmap(), nullptr);
-  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 360);
+  ASSERT_NE(form.Image1.Picture().Bitmap(), nullptr);
+  EXPECT_EQ(form.Image1.Picture().Bitmap()->Width(), 360);
   auto* view = static_cast<ImageView*>(window->WidgetFor(form.Image1));
   auto bitmap = std::make_unique<TBitmap>(2, 2, clWhite);
   bitmap->SetPixel(1, 0, clBlack);
   bitmap->SetPixel(0, 1, clYellow);
-  form.Image1.Picture.SetBitmap(std::move(bitmap));
+  form.Image1.Picture().SetBitmap(std::move(bitmap));
   const QImage& shown = view->View();
   EXPECT_EQ(shown.size(), QSize(360, 360));
   EXPECT_EQ(shown.pixelColor(179, 0), QColor(Qt::white));
   EXPECT_EQ(shown.pixelColor(180, 0), QColor(Qt::black));
   EXPECT_EQ(shown.pixelColor(0, 180), QColor(Qt::yellow));
   EXPECT_EQ(view->View().constBits(), shown.constBits());  // kept until the picture changes
-  form.Image1.Picture.Clear();
+  form.Image1.Picture().Clear();
   EXPECT_TRUE(view->View().isNull());
 }
 
@@ -374,9 +384,9 @@ TEST_F(WindowTest, TheCanvasMenuFitsThePictureToTheFrame) {
   });
   QContextMenuEvent right_click(QContextMenuEvent::Mouse, QPoint(100, 100), canvas->mapToGlobal(QPoint(100, 100)));
   QApplication::sendEvent(canvas, &right_click);
-  ASSERT_NE(form.Image1.Picture.Bitmap(), nullptr);
-  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 360);
-  EXPECT_EQ(form.Image1.Picture.Bitmap()->Height(), 360);
+  ASSERT_NE(form.Image1.Picture().Bitmap(), nullptr);
+  EXPECT_EQ(form.Image1.Picture().Bitmap()->Width(), 360);
+  EXPECT_EQ(form.Image1.Picture().Bitmap()->Height(), 360);
 }
 
 // Fitted, the picture moves under the frame with the mouse, the wheel and
@@ -391,24 +401,24 @@ TEST_F(WindowTest, AFittedPictureIsMovedByTheMouseTheWheelAndTheKeys) {
   QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(100, 100));
   EXPECT_EQ(QApplication::focusWidget(), Widget<QLineEdit>(form.Edit1));
   form.MenuFit.Click();
-  ASSERT_EQ(form.Framing->Square(), (SquareFrame{250, 0, 1500}));
+  ASSERT_EQ(form.Document.Framing()->Square(), (SquareFrame{250, 0, 1500}));
   QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(200, 100));
   QTest::mouseMove(canvas, QPoint(176, 100));
   QMouseEvent moved(QEvent::MouseMove, QPointF(176, 100), canvas->mapToGlobal(QPointF(176, 100)), Qt::NoButton,
                     Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(canvas, &moved);
   QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(176, 100));
-  EXPECT_EQ(form.Framing->Square(), (SquareFrame{350, 0, 1500}));  // 24 pixels of 1500 / 360
+  EXPECT_EQ(form.Document.Framing()->Square(), (SquareFrame{350, 0, 1500}));  // 24 pixels of 1500 / 360
   EXPECT_EQ(QApplication::focusWidget(), canvas);
   QTest::keyClick(canvas, Qt::Key_Right);
-  EXPECT_EQ(form.Framing->Square(), (SquareFrame{275, 0, 1500}));
+  EXPECT_EQ(form.Document.Framing()->Square(), (SquareFrame{275, 0, 1500}));
   QWheelEvent wheel(QPointF(180, 180), canvas->mapToGlobal(QPointF(180, 180)), QPoint(), QPoint(0, 240),
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(canvas, &wheel);
-  EXPECT_EQ(form.Framing->Square().size, 1440);  // no closer than the board's pixels
+  EXPECT_EQ(form.Document.Framing()->Square().size, 1440);  // no closer than the board's pixels
   QTest::keyClick(canvas, Qt::Key_Minus);
-  EXPECT_EQ(form.Framing->Square().size, 1500);
-  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 360);
+  EXPECT_EQ(form.Document.Framing()->Square().size, 1500);
+  EXPECT_EQ(form.Image1.Picture().Bitmap()->Width(), 360);
 }
 
 TEST_F(WindowTest, APictureDroppedOntoTheWindowLoads) {
@@ -424,8 +434,8 @@ TEST_F(WindowTest, APictureDroppedOntoTheWindowLoads) {
   EXPECT_TRUE(enter.isAccepted());
   QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(window.get(), &drop);
-  ASSERT_NE(form.Image1.Picture.Bitmap(), nullptr);
-  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 30);
+  ASSERT_NE(form.Image1.Picture().Bitmap(), nullptr);
+  EXPECT_EQ(form.Image1.Picture().Bitmap()->Width(), 30);
 
   QMimeData text;
   text.setText("just text");
@@ -437,7 +447,7 @@ TEST_F(WindowTest, APictureDroppedOntoTheWindowLoads) {
 
 TEST_F(WindowTest, TheSettingsWindowOpensFromTheCanvasMenuAndItsChoiceIsKept) {
   QtSettingsStore store;
-  Application().SetSettings(&store);
+  settings.to = &store;
   QStringList entries;
   QString title;
   bool grid_was_enabled = true;
@@ -480,12 +490,12 @@ TEST_F(WindowTest, TheSettingsWindowOpensFromTheCanvasMenuAndItsChoiceIsKept) {
   EXPECT_EQ(entries, (QStringList{"画像を枠に合わせる(&F)", "パズルの設定(&S)…"}));
   EXPECT_EQ(title, "パズルの設定");
   EXPECT_FALSE(grid_was_enabled);
-  EXPECT_EQ(form.Puzzle, (PuzzleOptions{PageKind::kModern, 3, true, false, "Happy\nbirthday" + std::string(186, '!')}));
+  EXPECT_EQ(form.Document.Options, (PuzzleOptions{PageKind::kModern, 3, true, false, "Happy\nbirthday" + std::string(186, '!')}));
   QSettings saved(QStringLiteral("Tessarine"), QStringLiteral("tessarine"));
   EXPECT_EQ(saved.value("puzzle/page").toString(), "modern");
   EXPECT_EQ(saved.value("puzzle/grid").toString(), "3");
   saved.clear();
-  Application().SetSettings(nullptr);
+  settings.to = &settings.memory;
 }
 
 // A FIFO (or a device) where the settings file belongs must not keep the
@@ -545,7 +555,7 @@ TEST_F(WindowTest, TheKeyboardOpensTheCanvasMenuButTheFieldKeepsItsOwn) {
 // Space does not change it unasked.
 TEST_F(WindowTest, TheSettingsWindowFocusesTheCheckedChoice) {
   for (PageKind page : {PageKind::kClassic, PageKind::kModern}) {
-    form.Puzzle.page = page;
+    form.Document.Options.page = page;
     QString focused;
     WhenModal<QWidget>([&](QWidget* w) {
       if (QWidget* f = QApplication::focusWidget()) focused = f->objectName();
@@ -560,16 +570,16 @@ TEST_F(WindowTest, TheSettingsWindowFocusesTheCheckedChoice) {
 class CursorWatch final : public FileSystem {
  public:
   Qt::CursorShape shape = Qt::ArrowCursor;
-  FileError CreateDir(const std::string& path) override { return FileSystem::Real().CreateDir(path); }
-  bool RemoveFile(const std::string& path) override { return FileSystem::Real().RemoveFile(path); }
-  bool RemoveDir(const std::string& path) override { return FileSystem::Real().RemoveDir(path); }
+  FileError CreateDir(const std::string& path) override { return TestEnv().Files().CreateDir(path); }
+  bool RemoveFile(const std::string& path) override { return TestEnv().Files().RemoveFile(path); }
+  bool RemoveDir(const std::string& path) override { return TestEnv().Files().RemoveDir(path); }
   void WriteNewFile(const std::string& path, std::string_view bytes) override {
-    FileSystem::Real().WriteNewFile(path, bytes);
+    TestEnv().Files().WriteNewFile(path, bytes);
   }
-  bool Exists(const std::string& path) override { return FileSystem::Real().Exists(path); }
+  bool Exists(const std::string& path) override { return TestEnv().Files().Exists(path); }
   size_t ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) override {
     shape = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
-    return FileSystem::Real().ReadFileInto(path, max_bytes, place);
+    return TestEnv().Files().ReadFileInto(path, max_bytes, place);
   }
 };
 
@@ -577,7 +587,7 @@ TEST_F(WindowTest, TheBusyCursorShowsWhileAPictureLoads) {
   TempDir dir;
   std::ofstream(dir / "photo.bmp", std::ios::binary) << MakeBmp({40, 64, 48, 24, 0, {}, {}, std::string(64 * 48 * 3, 'a')});
   CursorWatch watch;
-  ScopedFileSystem use(watch);
+  SwitchedFileSystem::ScopedSwitch use(files, watch);
   ui.SetBusy(false);  // (no cursor set before)
   form.LoadPictureFile(dir / "photo.bmp");
   EXPECT_EQ(watch.shape, Qt::WaitCursor);
@@ -609,8 +619,8 @@ TEST_F(WindowTest, WhileAPictureLoadsTheWindowPaintsAndEscAbandonsIt) {
   QObject timers;  // the timers go with the test
   // The child is stopped as soon as it is there, and the clock's limit is
   // out of reach: only Esc can end this load, however busy the machine.
-  const DecodeLimits saved = CurrentDecodeLimits();
-  SetDecodeLimits({3600, saved.memory_bytes, 3600});
+  const DecodeLimits saved = TestEnv().Pictures().Limits();
+  TestEnv().Pictures().SetLimits({3600, saved.memory_bytes, 3600});
   pid_t child = 0;
   // While the picture loads: the canvas is asked to paint until it has
   // painted twice, a click is made, then Esc.
@@ -644,7 +654,7 @@ TEST_F(WindowTest, WhileAPictureLoadsTheWindowPaintsAndEscAbandonsIt) {
       if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) boxed = true, box->done(0);
   });
   Application().Dispatch([&] { form.LoadPictureFile(dir / "slow.jpg"); });  // as a handler runs it
-  SetDecodeLimits(saved);
+  TestEnv().Pictures().SetLimits(saved);
   view->removeEventFilter(&counter);
   ASSERT_NE(child, 0) << "no decoding child was seen";
   EXPECT_TRUE(escaped);

@@ -128,12 +128,12 @@ void InspectErrorBox() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  StartProgram(argc, argv);
+  const Env& env = StartProgram(argc, argv);
   const char* expect = std::getenv("EXPECT_DPI");
   const int dpi = expect ? std::atoi(expect) : 96;
-  const int status = RunApplication(argc, argv, [dpi](int text_height) {
+  const int status = RunApplication(env, argc, argv, [dpi](const Env& window_env, int text_height) {
     Check(text_height == 12 * dpi / 96, "text height " + std::to_string(text_height));
-    auto form = std::make_unique<TForm1>(text_height);
+    auto form = std::make_unique<TForm1>(window_env, text_height);
     TForm1* f = form.get();
     QTimer::singleShot(100, [f, dpi] {
       InspectWindow(dpi);

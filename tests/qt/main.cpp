@@ -10,7 +10,7 @@
 #include "tests/support/ChildProcesses.h"
 
 int main(int argc, char** argv) {
-  StartProgram(argc, argv);
+  SetTestEnv(StartProgram(argc, argv));
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // Settings the tests write go to a folder of their own.
   char config[] = "/tmp/tessarine-qt-config-XXXXXX";

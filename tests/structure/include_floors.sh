@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The floors of the house, lowest first: platform/sysutils, platform/graphics,
-# platform/controls, then export/, then ui/ (and above them tools/, web/core,
-# the realisations and the tests). A file includes only files of its own
+# platform/controls, then export/, then document/ (the puzzle document),
+# then ui/ (and above them tools/, web/core, the realisations and the
+# tests). A file includes only files of its own
 # floor or lower ones; within platform/controls no two files (a header and
 # its source count as one) include each other, however roundabout.
 #   tests/structure/include_floors.sh SOURCE_DIR
@@ -13,12 +14,14 @@ floor() {
     platform/graphics/*) echo 2 ;;
     platform/controls/*) echo 3 ;;
     export/*) echo 4 ;;
-    ui/*) echo 5 ;;
+    document/*) echo 5 ;;
+    ui/*) echo 6 ;;
     *) echo 9 ;;
   esac
 }
 failures=0
-for file in $(git ls-files 'platform/sysutils/*' 'platform/graphics/*' 'platform/controls/*' 'export/*' 'ui/*' |
+for file in $(git ls-files -co --exclude-standard 'platform/sysutils/*' 'platform/graphics/*' 'platform/controls/*' 'export/*' \
+    'document/*' 'ui/*' |
   grep -E '\.(h|cpp)$'); do
   [[ -f $file ]] || continue
   own=$(floor "$file")

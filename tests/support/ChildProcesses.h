@@ -12,21 +12,24 @@
 #include <vector>
 
 #include "platform/graphics/PictureDecoding.h"
+#include "tests/support/TestEnv.h"
 
 // The clock's limit on a load out of a busy machine's reach, for a whole
 // suite (the tests of that limit set their own): a load ends by its work,
 // not by the load beside it.
 inline void PutTheClocksLimitOutOfReach() {
-  DecodeLimits limits = CurrentDecodeLimits();
+  DecodeLimits limits = TestEnv().Pictures().Limits();
   limits.wall_seconds = 600;
-  SetDecodeLimits(limits);
+  TestEnv().Pictures().SetLimits(limits);
 }
 
 // Sets the child's limits for a test.
 class ScopedLimits {
  public:
-  explicit ScopedLimits(DecodeLimits limits) : saved_(CurrentDecodeLimits()) { SetDecodeLimits(limits); }
-  ~ScopedLimits() { SetDecodeLimits(saved_); }
+  explicit ScopedLimits(DecodeLimits limits) : saved_(TestEnv().Pictures().Limits()) {
+    TestEnv().Pictures().SetLimits(limits);
+  }
+  ~ScopedLimits() { TestEnv().Pictures().SetLimits(saved_); }
 
  private:
   DecodeLimits saved_;

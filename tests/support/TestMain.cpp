@@ -9,7 +9,7 @@
 #include "tests/support/ChildProcesses.h"
 
 int main(int argc, char** argv) {
-  StartProgram(argc, argv);
+  SetTestEnv(StartProgram(argc, argv));
   PutTheClocksLimitOutOfReach();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -24,6 +24,7 @@
 #include "platform/controls/TApplication.h"
 #include "platform/controls/TImage.h"
 #include "platform/controls/UserInterface.h"
+#include "tests/support/TestEnv.h"
 
 // Built with the address sanitizer: its allocator ends a process whose
 // allocation fails instead of throwing, its runtime needs descriptors of its
@@ -138,7 +139,7 @@ inline std::string ReadBytes(const std::string& path) {
 
 // The canvas's pixels as bytes; empty for an empty picture.
 inline std::vector<std::uint8_t> CanvasBytes(const TImage& image) {
-  const TBitmap* b = image.Picture.Bitmap();
+  const TBitmap* b = image.Picture().Bitmap();
   if (!b || b->Empty()) return {};
   return std::vector<std::uint8_t>(b->ScanLine(0), b->ScanLine(0) + size_t(b->Width()) * b->Height() * 3);
 }
@@ -167,11 +168,11 @@ inline TRect InkBox(const TBitmap& b) {
 
 inline std::string Fixture(const std::string& name) { return ReadBytes(std::string(TESSARINE_FIXTURES) + "/" + name); }
 
-#ifdef TESSARINE_EXPORT
-// Runs the command-line exporter with `args`; returns its exit status and
+// Runs the command-line exporter at `exporter` with `args`, with at most
+// `descriptors` open files allowed (0: as is); returns its exit status and
 // leaves what it wrote to standard error in `err`.
-// The same with at most `descriptors` open files allowed (0: as is).
-inline int RunExporterLimited(int descriptors, const std::vector<std::string>& args, std::string* err = nullptr) {
+inline int RunExporterAt(const std::string& exporter, const std::vector<std::string>& args, std::string* err = nullptr,
+                         int descriptors = 0) {
   TempDir scratch;
   const std::string err_path = scratch / "stderr";
   pid_t pid = fork();
@@ -184,16 +185,22 @@ inline int RunExporterLimited(int descriptors, const std::vector<std::string>& a
       setrlimit(RLIMIT_NOFILE, &limit);
       for (int other = 3; other < 1024; ++other) ::close(other);
     }
-    std::vector<char*> argv{const_cast<char*>(TESSARINE_EXPORT)};
+    std::vector<char*> argv{const_cast<char*>(exporter.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(TESSARINE_EXPORT, argv.data());
+    execv(exporter.c_str(), argv.data());
     _exit(127);
   }
   int status = 0;
   waitpid(pid, &status, 0);
   if (err) *err = ReadBytes(err_path);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+#ifdef TESSARINE_EXPORT
+// The program's own exporter, the same way.
+inline int RunExporterLimited(int descriptors, const std::vector<std::string>& args, std::string* err = nullptr) {
+  return RunExporterAt(TESSARINE_EXPORT, args, err, descriptors);
 }
 
 inline int RunExporter(const std::vector<std::string>& args, std::string* err = nullptr) {

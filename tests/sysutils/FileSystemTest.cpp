@@ -14,7 +14,7 @@
 
 TEST(FileSystem, WritesReadsAndCreatesOneLevel) {
   TempDir dir;
-  FileSystem& fs = FileSystem::Real();
+  FileSystem& fs = TestEnv().Files();
   EXPECT_EQ(fs.CreateDir(dir / "a"), FileError::kNone);
   EXPECT_EQ(fs.CreateDir(dir / "a"), FileError::kExists);
   EXPECT_EQ(fs.CreateDir(dir / "x/y"), FileError::kNoFolder);
@@ -29,7 +29,7 @@ TEST(FileSystem, WritesReadsAndCreatesOneLevel) {
 // be created, is left alone and the write fails; a link is never followed.
 TEST(FileSystem, NewFilesNeverReplaceOrFollowWhatIsThere) {
   TempDir dir;
-  FileSystem& fs = FileSystem::Real();
+  FileSystem& fs = TestEnv().Files();
   const std::string victim = dir / "victim.txt";
   std::ofstream(victim) << "keep me";
   ASSERT_EQ(fs.CreateDir(dir / "race"), FileError::kNone);
@@ -54,7 +54,7 @@ TEST(FileSystem, NewFilesNeverReplaceOrFollowWhatIsThere) {
 // does not take the files elsewhere.
 TEST(FileSystem, FilesGoIntoTheFolderMadeLastEvenWhenItsPathChanges) {
   TempDir dir;
-  FileSystem& fs = FileSystem::Real();
+  FileSystem& fs = TestEnv().Files();
   ASSERT_EQ(fs.CreateDir(dir / "quiz"), FileError::kNone);
   std::filesystem::create_directory(dir / "elsewhere");
   std::filesystem::rename(dir / "quiz", dir / "moved");
@@ -80,7 +80,7 @@ TEST(FileSystem, FilesGoIntoTheFolderMadeLastEvenWhenItsPathChanges) {
 
 TEST(FileSystem, FailuresCarryThePlatformMessages) {
   TempDir dir;
-  FileSystem& fs = FileSystem::Real();
+  FileSystem& fs = TestEnv().Files();
   try {
     fs.WriteNewFile(dir / "missing/f.jpg", "x");
     FAIL();
@@ -106,7 +106,7 @@ TEST(FileSystem, FailuresCarryThePlatformMessages) {
 
 TEST(FaultInjectingFileSystem, AFullDiskTakesBackTheFileItCouldNotWriteAndSaysWhy) {
   TempDir dir;
-  FaultInjectingFileSystem fs(FileSystem::Real());
+  FaultInjectingFileSystem fs(TestEnv().Files());
   fs.FillDiskAfter(5);
   fs.WriteNewFile(dir / "a", "abc");
   try {

@@ -44,7 +44,7 @@ std::string WritePng(const TempDir& dir, const std::string& name, int width, int
 // The canvas at the middle of each of a few blocks of the square shows that
 // block: the square is where it should be.
 void ExpectCanvasShows(const TForm1& form, const SquareFrame& s) {
-  const TBitmap& canvas = *form.Image1.Picture.Bitmap();
+  const TBitmap& canvas = *form.Image1.Picture().Bitmap();
   ASSERT_EQ(canvas.Width(), 360);
   const double scale = s.size / 360.0;
   for (int cy = 20; cy < 360; cy += 53)
@@ -104,7 +104,7 @@ TEST(Framing, InTheWindowAFittedPictureIsDraggedZoomedAndMovedByKeysAndTheStampS
   RecordingInterface ui;
   TempDir dir;
   const std::string picture = WritePng(dir, "blocks.png", 4000, 3000);
-  TForm1 form;
+  TForm1 form{TestEnv()};
   form.DoShow();
   ui.open_answers.push_back(picture);
   form.Button4.Click();
@@ -112,7 +112,7 @@ TEST(Framing, InTheWindowAFittedPictureIsDraggedZoomedAndMovedByKeysAndTheStampS
   form.Image1.MouseDown({100, 100});
   form.Image1.MouseMove({50, 100});
   form.Image1.MouseUp();
-  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 4000);
+  EXPECT_EQ(form.Image1.Picture().Bitmap()->Width(), 4000);
   EXPECT_FALSE(form.Image1.KeyDown(TImage::Key::kLeft));
 
   form.MenuFit.Click();
@@ -124,27 +124,27 @@ TEST(Framing, InTheWindowAFittedPictureIsDraggedZoomedAndMovedByKeysAndTheStampS
   form.Image1.MouseMove({170, 200});
   form.Image1.MouseMove({164, 212});
   form.Image1.MouseUp();
-  EXPECT_EQ(form.Framing->Square(), (SquareFrame{800, 0, 3000}));
+  EXPECT_EQ(form.Document.Framing()->Square(), (SquareFrame{800, 0, 3000}));
   ExpectCanvasShows(form, {800, 0, 3000});
   // The wheel zooms around the pointer: the picture point under it stays.
   form.Image1.MouseWheel(2, {270, 90});
-  const SquareFrame zoomed = form.Framing->Square();
+  const SquareFrame zoomed = form.Document.Framing()->Square();
   EXPECT_EQ(zoomed.size, 2430);
   EXPECT_NEAR(zoomed.left + 270 * 2430 / 360.0, 800 + 270 * 3000 / 360.0, 1);
   EXPECT_NEAR(zoomed.top + 90 * 2430 / 360.0, 90 * 3000 / 360.0, 1);
   ExpectCanvasShows(form, zoomed);
   // The arrow keys move the picture that way, a twentieth of the square.
   EXPECT_TRUE(form.Image1.KeyDown(TImage::Key::kRight));
-  EXPECT_EQ(form.Framing->Square().left, zoomed.left - 2430 / 20);
+  EXPECT_EQ(form.Document.Framing()->Square().left, zoomed.left - 2430 / 20);
   EXPECT_TRUE(form.Image1.KeyDown(TImage::Key::kZoomOut));
-  EXPECT_GT(form.Framing->Square().size, zoomed.size);
-  ExpectCanvasShows(form, form.Framing->Square());
+  EXPECT_GT(form.Document.Framing()->Square().size, zoomed.size);
+  ExpectCanvasShows(form, form.Document.Framing()->Square());
 
   // The export cuts the square as the canvas shows it, the modern board from
   // the picture's own pixels at the board's size.
-  const SquareFrame square = form.Framing->Square();
-  form.Puzzle.page = PageKind::kModern;
-  form.Puzzle.grid = 3;
+  const SquareFrame square = form.Document.Framing()->Square();
+  form.Document.Options.page = PageKind::kModern;
+  form.Document.Options.grid = 3;
   ui.save_answers.push_back(dir / "moved.htm");
   form.Button1.Click();
   ASSERT_TRUE(ui.boxes.empty()) << testing::PrintToString(ui.Shown());
@@ -167,13 +167,13 @@ TEST(Framing, InTheWindowAFittedPictureIsDraggedZoomedAndMovedByKeysAndTheStampS
   auto stamp_pixels = [&] {
     std::vector<TColor> out;
     for (int y = 2; y < 170; ++y)
-      for (int x = 2; x < 172; ++x) out.push_back(form.Image1.Picture.Bitmap()->Pixel(x, y));
+      for (int x = 2; x < 172; ++x) out.push_back(form.Image1.Picture().Bitmap()->Pixel(x, y));
     return out;
   };
   auto ink_right_of_a = [&] {  // 春 reaches there, a half-width A does not
     int ink = 0;
     for (int y = 20; y < 150; ++y)
-      for (int x = 120; x < 170; ++x) ink += form.Image1.Picture.Bitmap()->Pixel(x, y) == clBlack;
+      for (int x = 120; x < 170; ++x) ink += form.Image1.Picture().Bitmap()->Pixel(x, y) == clBlack;
     return ink;
   };
   const std::vector<TColor> stamped = stamp_pixels();
@@ -181,14 +181,14 @@ TEST(Framing, InTheWindowAFittedPictureIsDraggedZoomedAndMovedByKeysAndTheStampS
   form.Image1.MouseDown({100, 300});
   form.Image1.MouseMove({300, 340});
   form.Image1.MouseUp();
-  EXPECT_NE(form.Framing->Square(), square);
+  EXPECT_NE(form.Document.Framing()->Square(), square);
   EXPECT_EQ(stamp_pixels(), stamped);
   form.Edit1.SetTextByUser(Ansi("A"));
   EXPECT_EQ(ink_right_of_a(), 0);
 
   // Another picture, or a clear: nothing framed.
   form.Button2.Click();
-  EXPECT_EQ(form.Framing, nullptr);
+  EXPECT_EQ(form.Document.Framing(), nullptr);
 }
 
 TEST(Framing, TheExporterCropsTheSquareAskedForAndRefusesOneOutsideThePicture) {
@@ -277,17 +277,17 @@ TEST(Overview, AFittedLargePictureIsDrawnFromItsOverview) {
   TempDir dir;
   std::ofstream(dir / "large.png", std::ios::binary) << MakePng(png);
   // 36 megapixels and their overview: seconds of CPU in a sanitized build.
-  ScopedLimits limits({60, CurrentDecodeLimits().memory_bytes, 600});
+  ScopedLimits limits({60, TestEnv().Pictures().Limits().memory_bytes, 600});
   RecordingInterface ui;
-  TForm1 form;
+  TForm1 form{TestEnv()};
   form.DoShow();
   ui.open_answers.push_back(dir / "large.png");
   form.Button4.Click();
   ASSERT_TRUE(ui.boxes.empty()) << testing::PrintToString(ui.Shown());
-  ASSERT_NE(form.Image1.Picture.Bitmap()->Overview(), nullptr);
-  EXPECT_EQ(form.Image1.Picture.Bitmap()->OverviewFactor(), 2);
+  ASSERT_NE(form.Image1.Picture().Bitmap()->Overview(), nullptr);
+  EXPECT_EQ(form.Image1.Picture().Bitmap()->OverviewFactor(), 2);
   form.MenuFit.Click();
-  const TBitmap& canvas = *form.Image1.Picture.Bitmap();
+  const TBitmap& canvas = *form.Image1.Picture().Bitmap();
   double difference = 0;
   for (int j = 0; j < 360; ++j)
     for (int i = 0; i < 360; ++i) {

@@ -40,7 +40,7 @@ class PictureLoadTest : public ::testing::Test {
 
   RecordingInterface ui;
   TempDir dir;
-  TForm1 form;
+  TForm1 form{TestEnv()};
 };
 
 }  // namespace
@@ -50,7 +50,7 @@ TEST_F(PictureLoadTest, A640x480BitmapIsStampedAtItsOwnPixelsAndExportedFromItsT
   form.Edit1.SetTextByUser("x");  // the stamp font on the old canvas
   Load(dir / "photo.bmp");
   ASSERT_TRUE(ui.boxes.empty()) << testing::PrintToString(ui.Shown());
-  TBitmap& b = *form.Image1.Picture.Bitmap();
+  TBitmap& b = *form.Image1.Picture().Bitmap();
   ASSERT_EQ(b.Width(), 640);
   ASSERT_EQ(b.Height(), 480);
   EXPECT_EQ(b.Pixel(639, 0), RGBColor(255, 0, 90));
@@ -103,7 +103,7 @@ TEST_F(PictureLoadTest, A640x480BitmapIsStampedAtItsOwnPixelsAndExportedFromItsT
   form.MenuFit.Click();
   EXPECT_FALSE(form.Label2.Visible);
   ASSERT_TRUE(shown.Make(form.Image1, 360, 360));
-  const TColor fitted = form.Image1.Picture.Bitmap()->Pixel(300, 300);
+  const TColor fitted = form.Image1.Picture().Bitmap()->Pixel(300, 300);
   EXPECT_EQ(at(300, 300), 0xFF000000u | GetRValue(fitted) << 16 | GetGValue(fitted) << 8 | GetBValue(fitted));
 }
 
@@ -111,8 +111,8 @@ TEST_F(PictureLoadTest, JpegFilesAreDecodedAtLoadAndEditable) {
   WriteFile(dir / "photo.jpg", MakeJpeg(64, 48, 3, JCS_RGB, TwoHalves(64, 48, {255, 0, 0}, {0, 0, 255})));
   Load(dir / "photo.jpg");
   ASSERT_TRUE(ui.boxes.empty()) << testing::PrintToString(ui.Shown());
-  ASSERT_NE(form.Image1.Picture.Bitmap(), nullptr);
-  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 64);
+  ASSERT_NE(form.Image1.Picture().Bitmap(), nullptr);
+  EXPECT_EQ(form.Image1.Picture().Bitmap()->Width(), 64);
   form.Edit1.SetTextByUser("A");
   EXPECT_TRUE(ui.boxes.empty());
 }
@@ -139,7 +139,7 @@ TEST_F(PictureLoadTest, ExtensionsInAnyCaseAndPngAndWebPLoad) {
     WriteFile(dir / name, bytes);
     Load(dir / name);
     EXPECT_TRUE(ui.boxes.empty()) << testing::PrintToString(ui.Shown());
-    const TBitmap* b = form.Image1.Picture.Bitmap();
+    const TBitmap* b = form.Image1.Picture().Bitmap();
     ASSERT_NE(b, nullptr);
     ASSERT_EQ(b->Width(), 40);
     ASSERT_EQ(b->Height(), 30);
@@ -152,7 +152,7 @@ TEST_F(PictureLoadTest, DamagedFilesKeepTheirLoadsBehaviourWhateverTheCase) {
   WriteFile(dir / "text.BMP", "no bitmap at all");
   Load(dir / "text.BMP");  // the guarded load: emptied, no message
   EXPECT_TRUE(ui.boxes.empty());
-  EXPECT_TRUE(form.Image1.Picture.Empty());
+  EXPECT_TRUE(form.Image1.Picture().Empty());
 
   form.Button2.Click();
   const auto before = CanvasBytes(form.Image1);
@@ -180,21 +180,21 @@ TEST_F(PictureLoadTest, ADroppedFileLoadsAsTheLoadButtonLoadsIt) {
   WriteFile(dir / "photo.bmp", Bmp640x480());
   WriteFile(dir / "notes.txt", "text");
   form.DropFiles({dir / "photo.bmp", dir / "notes.txt"});  // the first file counts
-  ASSERT_NE(form.Image1.Picture.Bitmap(), nullptr);
-  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 640);
+  ASSERT_NE(form.Image1.Picture().Bitmap(), nullptr);
+  EXPECT_EQ(form.Image1.Picture().Bitmap()->Width(), 640);
   EXPECT_EQ(form.OpenDialog1.FileName, dir / "photo.bmp");
   form.DropFiles({dir / "notes.txt"});
   form.DropFiles({dir / "missing.jpg"});
   EXPECT_EQ(ui.Shown(), (std::vector<std::string>{"message: この形式の画像ファイルは読み込めません",
                                                   "error: ファイル " + dir / "missing.jpg" + " は開けません."}));
-  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 640);
+  EXPECT_EQ(form.Image1.Picture().Bitmap()->Width(), 640);
 }
 
 TEST_F(PictureLoadTest, FitMakesTheWholePictureTheCanvas) {
   WriteFile(dir / "photo.bmp", Bmp640x480());
   Load(dir / "photo.bmp");
   form.MenuFit.Click();
-  const TBitmap& b = *form.Image1.Picture.Bitmap();
+  const TBitmap& b = *form.Image1.Picture().Bitmap();
   ASSERT_EQ(b.Width(), 360);
   ASSERT_EQ(b.Height(), 360);
   // 640 x 480 shrunk by 3/4 to 480 x 360; the middle 360 columns are source
@@ -204,9 +204,9 @@ TEST_F(PictureLoadTest, FitMakesTheWholePictureTheCanvas) {
   EXPECT_NEAR(GetGValue(b.Pixel(180, 0)), 0, 2);
   EXPECT_NEAR(GetGValue(b.Pixel(180, 359)), 255, 2);
   form.Button2.Click();
-  form.Image1.Picture.Clear();
+  form.Image1.Picture().Clear();
   form.MenuFit.Click();  // nothing to fit
-  EXPECT_TRUE(form.Image1.Picture.Empty());
+  EXPECT_TRUE(form.Image1.Picture().Empty());
   EXPECT_TRUE(ui.boxes.empty());
 }
 
@@ -258,35 +258,37 @@ TEST_F(PictureLoadTest, TheOldPictureGoesBeforeTheNewOneTakesItsMemory) {
   Load(dir / "a.bmp");
   const auto a = CanvasBytes(form.Image1);
   bool went = false;
-  EXPECT_THROW(form.Image1.Picture.LoadFromFile(dir / "damaged.jpg", [&] { went = true; }), EJPEG);
+  PictureDecoder& decoder = TestEnv().Pictures();
+  FileSystem& files = TestEnv().Files();
+  EXPECT_THROW(form.Image1.Picture().LoadFromFile(decoder, files, dir / "damaged.jpg", {}, [&] { went = true; }), EJPEG);
   EXPECT_FALSE(went);
   EXPECT_EQ(CanvasBytes(form.Image1), a);
   bool empty_then = false;
-  form.Image1.Picture.LoadFromFile(dir / "b.bmp", [&] { empty_then = form.Image1.Picture.Empty(); });
+  form.Image1.Picture().LoadFromFile(decoder, files, dir / "b.bmp", {}, [&] { empty_then = form.Image1.Picture().Empty(); });
   EXPECT_TRUE(empty_then);
-  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 64);
+  EXPECT_EQ(form.Image1.Picture().Bitmap()->Width(), 64);
   // Through the window's load, the frame goes with the picture it framed.
   form.MenuFit.Click();
-  ASSERT_NE(form.Framing, nullptr);
+  ASSERT_NE(form.Document.Framing(), nullptr);
   Load(dir / "a.bmp");
-  EXPECT_EQ(form.Framing, nullptr);
+  EXPECT_EQ(form.Document.Framing(), nullptr);
 }
 
 TEST_F(PictureLoadTest, AnInvalidBitmapEmptiesTheCanvasWithoutAMessage) {
   WriteFile(dir / "text.bmp", "just some text, no bitmap");
   Load(dir / "text.bmp");
   EXPECT_TRUE(ui.boxes.empty());
-  EXPECT_TRUE(form.Image1.Picture.Empty());
+  EXPECT_TRUE(form.Image1.Picture().Empty());
   form.Edit1.SetTextByUser("A");  // the next drawing makes a new blank canvas
-  ASSERT_NE(form.Image1.Picture.Bitmap(), nullptr);
-  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 360);
+  ASSERT_NE(form.Image1.Picture().Bitmap(), nullptr);
+  EXPECT_EQ(form.Image1.Picture().Bitmap()->Width(), 360);
 }
 
 TEST_F(PictureLoadTest, AZeroByteBitmapIsNoBitmap) {
   WriteFile(dir / "zero.bmp", "");
   Load(dir / "zero.bmp");  // the canvas is emptied, as for any invalid bitmap
   EXPECT_TRUE(ui.boxes.empty());
-  EXPECT_TRUE(form.Image1.Picture.Empty());
+  EXPECT_TRUE(form.Image1.Picture().Empty());
   std::string err;
   EXPECT_EQ(RunExporter({"--picture", dir / "zero.bmp", dir / "zero.htm"}, &err), 1);
   EXPECT_EQ(err, "ビットマップイメージが不正です\n");

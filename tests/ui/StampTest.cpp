@@ -49,11 +49,11 @@ class StampTest : public ::testing::Test {
     };
   }
   void Type(const std::string& utf8) { form.Edit1.SetTextByUser(Ansi(utf8)); }
-  const TBitmap& Canvas() { return *form.Image1.Picture.Bitmap(); }
+  const TBitmap& Canvas() { return *form.Image1.Picture().Bitmap(); }
   CanvasProbe Probe() { return CanvasProbe(Canvas()); }
 
   RecordingInterface ui;
-  TForm1 form;
+  TForm1 form{TestEnv()};
   int changes = 0;
 };
 
@@ -93,7 +93,7 @@ TEST_F(StampTest, TheFirstLineStandsAtOneOneAndTheSecondExactly161RowsBelow) {
 TEST_F(StampTest, CutsCountBytesAndIgnoreTheNinthOn) {
   // On a wide picture the ninth byte would show, beyond the eighth.
   auto wide = std::make_unique<TBitmap>(1000, 400, clWhite);
-  form.Image1.Picture.SetBitmap(std::move(wide));
+  form.Image1.Picture().SetBitmap(std::move(wide));
   Type("ABCDEFGH");
   std::vector<std::uint8_t> eight = CanvasBytes(form.Image1);
   Probe().ExpectInkOnlyIn({Rect(1, 1, 349, 174), Rect(1, 162, 349, 335)});
@@ -129,12 +129,12 @@ TEST_F(StampTest, TypingForHoursKeepsTheDrawingShort) {
   const char* edits[] = {"春", "春夏", "春夏秋", "春夏秋冬", "春夏秋", "AB", "ABCDEFGH", "ｱ", "", "夏A"};
   for (int i = 0; i < 660; ++i) Type(edits[i % 10]);
   // What shows: at most eight cells and the fills that cleared them.
-  EXPECT_LE(form.Image1.Picture.Bitmap()->Canvas().Log.Size(), 20u);
-  EXPECT_FALSE(form.Image1.Picture.Bitmap()->Canvas().Log.Spoiled());
+  EXPECT_LE(form.Image1.Picture().Bitmap()->Canvas().Log.Size(), 20u);
+  EXPECT_FALSE(form.Image1.Picture().Bitmap()->Canvas().Log.Spoiled());
 }
 
 TEST_F(StampTest, FirstEraseUsesTheDefaultFontsSmallBoxesThenTheStampFontsWideOnes) {
-  form.Image1.Picture.Bitmap()->SetSize(360, 360, clBlack);
+  form.Image1.Picture().Bitmap()->SetSize(360, 360, clBlack);
   EXPECT_EQ(form.Image1.Canvas().Font.Size, 9);
   Type("A");
   EXPECT_EQ(form.Image1.Canvas().Font.Size, 130);

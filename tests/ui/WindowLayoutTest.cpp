@@ -7,14 +7,14 @@
 #include "ui/Unit1.h"
 
 TEST(Layout, DesignedAt96DpiAndScaledByTheTextHeightAt120) {
-  TForm1 designed;
-  EXPECT_EQ(WindowTextHeight(designed.Font, 96), 12);
+  TForm1 designed(TestEnv());
+  EXPECT_EQ(WindowTextHeight(TestEnv().Fonts(), designed.Font, 96), 12);
   EXPECT_EQ(designed.Image1.Width, 360);
 
   SetScreenPixelsPerInch(120);
-  int text_height = WindowTextHeight(TFormFont{}, 120);
+  int text_height = WindowTextHeight(TestEnv().Fonts(), TFormFont{}, 120);
   EXPECT_EQ(text_height, 15);
-  TForm1 form(text_height);
+  TForm1 form(TestEnv(), text_height);
   struct Expected {
     TControl* control;
     int left, top, width, height;
@@ -36,13 +36,13 @@ TEST(Layout, DesignedAt96DpiAndScaledByTheTextHeightAt120) {
   // The canvas is shown larger; its raster stays as designed.
   RecordingInterface ui;
   form.DoShow();
-  EXPECT_EQ(form.Image1.Picture.Bitmap()->Width(), 360);
-  EXPECT_EQ(form.Image1.Picture.Bitmap()->Height(), 360);
+  EXPECT_EQ(form.Image1.Picture().Bitmap()->Width(), 360);
+  EXPECT_EQ(form.Image1.Picture().Bitmap()->Height(), 360);
   SetScreenPixelsPerInch(96);
 }
 
 TEST(Layout, TheDesignedOuterFrameHoldsWhateverFrameTheWindowManagerDraws) {
-  TForm1 form;
+  TForm1 form{TestEnv()};
   struct Case {
     const char* frame;
     FrameExtents extents;
@@ -59,7 +59,7 @@ TEST(Layout, TheDesignedOuterFrameHoldsWhateverFrameTheWindowManagerDraws) {
   for (const Case& c : cases) EXPECT_EQ(form.ClientBounds(c.extents), c.client) << c.frame;
   // At every resolution, with either frame, the controls fit.
   for (int dpi : {96, 120, 144, 192}) {
-    TForm1 scaled(12 * dpi / 96);
+    TForm1 scaled(TestEnv(), 12 * dpi / 96);
     int right = 0, bottom = 0;
     for (TControl* c : scaled.Controls())
       if (c->Parent == &scaled) right = std::max(right, c->Left + c->Width), bottom = std::max(bottom, c->Top + c->Height);

@@ -30,8 +30,7 @@ int Shell(const std::string& command) { return std::system(command.c_str()); }
 
 TEST(WebSession, TheZipHoldsTheExportersFilesAndUnzipAcceptsIt) {
   MemoryFileSystem memory;
-  ScopedFileSystem use(memory);
-  WebSession session;
+  WebSession session(TestEnv(), memory);
   session.SetText("春夏");
   // 2026-12-16 20:59:58, as the page passes the moment of saving.
   const std::uint16_t date = (2026 - 1980) << 9 | 12 << 5 | 16, time = 20 << 11 | 59 << 5 | 58 / 2;
@@ -61,7 +60,6 @@ TEST(WebSession, TheZipHoldsTheExportersFilesAndUnzipAcceptsIt) {
 
 TEST(WebSession, APictureIsReadAsTheLoadButtonReadsIt) {
   MemoryFileSystem memory;
-  ScopedFileSystem use(memory);
   const std::string jpeg = UniformJpeg(40, 200, 30, 30);
   struct Case {
     const char* name;
@@ -77,7 +75,7 @@ TEST(WebSession, APictureIsReadAsTheLoadButtonReadsIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string message;
-    auto picture = DecodePictureFile(c.name, c.bytes, &message);
+    auto picture = DecodePictureFile(TestEnv(), memory, c.name, c.bytes, &message);
     EXPECT_EQ(message, c.message);
     EXPECT_EQ(picture != nullptr, std::string(c.message).empty());
     if (picture) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/Platform.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/FileSystem.h"
 
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: tessarine_windows_checks FOLDER\n");
     return 2;
   }
-  FileSystem& fs = FileSystem::Real();
+  FileSystem& fs = StartProgram(argc, argv).Files();
   const std::string folder = argv[1];
   NeverReplaces(fs, folder);
   RefusesDevices(fs, folder);

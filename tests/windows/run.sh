@@ -157,7 +157,11 @@ for case in "text|--text 春夏秋冬" "text-picture|--picture @photo.bmp --text
   else
     fail "$name: a tile's dark pixels differ by $worst from Linux"
   fi
-  cmp -s "$work/win/$name/quiz/quiz.htm" "$work/lin/$name/quiz/quiz.htm" || fail "$name: the pages differ"
+  # The same page, but for the modern page's key, which is made from its
+  # tiles' bytes.
+  page() { sed 's/ data-puzzle="[0-9a-f]*"//' "$1"; }
+  cmp -s <(page "$work/win/$name/quiz/quiz.htm") <(page "$work/lin/$name/quiz/quiz.htm") ||
+    fail "$name: the pages differ"
 done
 
 # Refusals: the same status and message on both.

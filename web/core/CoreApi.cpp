@@ -12,7 +12,7 @@
 
 #include "export/SenderMessage.h"
 #include "platform/controls/SingleLineText.h"
-#include "platform/web/BundledFonts.h"
+#include "platform/web/WebPlatform.h"
 #include "web/core/WebSession.h"
 
 namespace {
@@ -38,18 +38,18 @@ EMSCRIPTEN_KEEPALIVE void tess_free(void* p) { std::free(p); }
 
 // ---- The session ----
 EMSCRIPTEN_KEEPALIVE void tess_add_font(const char* name, const char* family, int part, const char* bytes, size_t size) {
-  AddBundledFontPart(Utf8ToAnsi(name), family, part, std::string(bytes, size));
+  StartWebProgram().fonts.Add(Utf8ToAnsi(name), family, part, std::string(bytes, size));
 }
 // The font parts the texts drawn since the last call needed and did not
 // have: a line "NAME<tab>PART" for each (BundledFonts.h).
 EMSCRIPTEN_KEEPALIVE const char* tess_needed_font_parts() {
   std::string lines;
-  for (const auto& [name, part] : TakeNeededFontParts()) lines += AnsiToUtf8(name) + "\t" + std::to_string(part) + "\n";
+  for (const auto& [name, part] : StartWebProgram().fonts.TakeNeeded()) lines += AnsiToUtf8(name) + "\t" + std::to_string(part) + "\n";
   return Out(lines);
 }
 // The text stamped again, once the parts it needed have come.
 EMSCRIPTEN_KEEPALIVE void tess_restamp() { session->Restamp(); }
-EMSCRIPTEN_KEEPALIVE void tess_start() { session = std::make_unique<WebSession>(); }
+EMSCRIPTEN_KEEPALIVE void tess_start() { session = std::make_unique<WebSession>(StartWebProgram().env, StartWebProgram().files); }
 EMSCRIPTEN_KEEPALIVE void tess_set_text(const char* utf8) { session->SetText(utf8); }
 EMSCRIPTEN_KEEPALIVE void tess_fit() { session->Fit(); }
 EMSCRIPTEN_KEEPALIVE void tess_clear() { session->Clear(); }
@@ -117,6 +117,9 @@ EMSCRIPTEN_KEEPALIVE const char* tess_keep_message(const char* utf8) {
   return Out(kept);
 }
 EMSCRIPTEN_KEEPALIVE int tess_message_characters() { return message_characters; }
+// What the page's file chooser offers: the picture kinds the core reads
+// (PictureFormats.h).
+EMSCRIPTEN_KEEPALIVE const char* tess_picture_accept() { return Out(PictureAcceptList()); }
 EMSCRIPTEN_KEEPALIVE const char* tess_unstamped(const char* utf8) { return Out(WebSession::Unstamped(utf8)); }
 EMSCRIPTEN_KEEPALIVE const char* tess_download() { return session->Download().data(); }
 EMSCRIPTEN_KEEPALIVE size_t tess_download_size() { return session->Download().size(); }
@@ -158,7 +161,8 @@ EMSCRIPTEN_KEEPALIVE char* tess_file_buffer(size_t size) {
 EMSCRIPTEN_KEEPALIVE int tess_decode(const char* name, size_t size) {
   std::string message;
   file.resize(std::min(size, file.size()));
-  decoded = DecodePictureFile(name, std::move(file), &message);
+  WebPlatform& platform = StartWebProgram();
+  decoded = DecodePictureFile(platform.env, platform.files, name, std::move(file), &message);
   Out(message);
   return decoded ? 1 : 0;
 }

@@ -6,7 +6,6 @@
 #include "export/ExportNames.h"
 #include "export/PuzzleExport.h"
 #include "export/SenderMessage.h"
-#include "platform/controls/HeadlessInterface.h"
 #include "platform/controls/ImageShown.h"
 #include "platform/controls/TApplication.h"
 #include "platform/graphics/formats/PictureFormats.h"
@@ -14,15 +13,9 @@
 #include "platform/graphics/Resample.h"
 #include "platform/graphics/TPicture.h"
 #include "platform/sysutils/Exceptions.h"
-#include "platform/sysutils/MemoryFileSystem.h"
-#include "ui/Unit1.h"
-#include "ui/Eraser.h"
 #include "web/core/ZipStore.h"
 
 namespace {
-
-// The files the session writes and reads: memory, the page's only store.
-MemoryFileSystem& Files() { return dynamic_cast<MemoryFileSystem&>(FileSystem::Current()); }
 
 std::string Joined(const std::vector<AnsiString>& messages) {
   std::string out;
@@ -38,118 +31,138 @@ std::string PlainName(const std::string& name) {
 
 }  // namespace
 
-WebSession::WebSession() : ui_(std::make_unique<HeadlessInterface>()) {
-  Application().SetUserInterface(ui_.get());
-  Application().Title = "Tessarine";
-  form_ = std::make_unique<TForm1>();
-  form_->DoShow();
+WebSession::WebSession(const Env& env, MemoryFileSystem& files) : files_(files), document_(env.WithFiles(files)) {
+  // The canvas as the window lays it out.
+  canvas_.SetBounds(1, 1, kCanvasSide, kCanvasSide);
+  canvas_.Stretch = true;
+  canvas_.Cut = Rect(0, 0, kCanvasSide, kCanvasSide);
+  canvas_.Show(document_.Picture());
+  Guarded([&] { document_.Start(); });
 }
 
-WebSession::~WebSession() { Application().SetUserInterface(nullptr); }
+WebSession::~WebSession() = default;
 
-void WebSession::SetText(const std::string& utf8) { form_->Edit1.SetTextByUser(Utf8ToAnsi(utf8)); }
+void WebSession::Guarded(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const EAbort&) {
+  } catch (...) {
+    messages_.push_back(TApplication::ErrorBoxText(MessageOfCurrentException()));
+  }
+}
+
+void WebSession::SetText(const std::string& utf8) {
+  const AnsiString text = Utf8ToAnsi(utf8);
+  if (text == field_) return;  // a field that did not change stamps nothing
+  field_ = text;
+  Restamp();
+}
 
 void WebSession::Restamp() {
-  Application().Dispatch([&] { form_->Edit1Change(); });
+  Guarded([&] { document_.Stamp(field_); });
 }
 
-void WebSession::Fit() { form_->MenuFit.Click(); }
+void WebSession::Fit() {
+  Guarded([&] { document_.Fit(); });
+}
 
-void WebSession::Clear() { form_->Button2.Click(); }
+void WebSession::Clear() {
+  Guarded([&] {
+    document_.Clear();
+    // The field emptied, as the window's clear button empties it.
+    if (!field_.empty()) document_.Stamp(field_ = AnsiString());
+  });
+}
 
 void WebSession::SetPuzzle(const PuzzleOptions& options) {
-  form_->Puzzle = options;
-  form_->Puzzle.message = KeepSenderMessage(options.message).value_or("");
+  document_.Options = options;
+  document_.Options.message = KeepSenderMessage(options.message).value_or("");
 }
 
-void WebSession::SetShuffleSeed(std::optional<std::uint64_t> seed) { form_->ShuffleSeed = seed; }
+void WebSession::SetShuffleSeed(std::optional<std::uint64_t> seed) { document_.ShuffleSeed = seed; }
 
 std::uint8_t* WebSession::PictureBuffer(int width, int height) {
   pending_.reset();
   pending_overview_.reset();
   // One picture's memory at a time: the old one goes first.
-  form_->Framing.reset();
-  form_->Image1.Picture.Clear();
-  Application().Dispatch([&] { pending_ = TBitmap::ToBeFilled(width, height); });
+  document_.DropPicture();
+  Guarded([&] { pending_ = TBitmap::ToBeFilled(width, height); });
   return pending_ ? pending_->ScanLine(0) : nullptr;
 }
 
 std::uint8_t* WebSession::OverviewBuffer(int width, int height, int factor) {
   pending_overview_.reset();
   pending_factor_ = factor;
-  Application().Dispatch([&] { pending_overview_ = TBitmap::ToBeFilled(width, height); });
+  Guarded([&] { pending_overview_ = TBitmap::ToBeFilled(width, height); });
   return pending_overview_ && !pending_overview_->Empty() ? pending_overview_->ScanLine(0) : nullptr;
 }
 
 void WebSession::UsePicture() {
   if (!pending_) return;
   if (pending_overview_) pending_->SetOverview(std::move(pending_overview_), pending_factor_);
-  form_->Image1.Picture.SetBitmap(std::move(pending_));
-  form_->Framing.reset();
-  form_->PictureReplaced();
+  document_.UsePicture(std::move(pending_));
   // On a phone there is no right click: a picture larger than the square is
   // framed at once, ready to be moved.
-  if (PictureLargerThanCut()) form_->MenuFit.Click();
+  if (document_.PictureLargerThanCut()) Fit();
 }
 
 void WebSession::ReportDecoding(int kind) {
-  ui_->messages.push_back((kind == 0 ? DecodingTookTooLong() : kind == 1 ? DecodingTookTooMuchMemory() : DecodingEndedAbruptly())
-                              .Message());
+  messages_.push_back((kind == 0 ? DecodingTookTooLong() : kind == 1 ? DecodingTookTooMuchMemory() : DecodingEndedAbruptly())
+                          .Message());
 }
 
 void WebSession::Pointer(int kind, int x, int y) {
-  if (kind == 0) form_->Image1.MouseDown({x, y});
-  else if (kind == 1) form_->Image1.MouseMove({x, y});
-  else form_->Image1.MouseUp();
+  Guarded([&] {
+    if (kind == 0) document_.Press({x, y});
+    else if (kind == 1) document_.Drag({x, y});
+    else document_.Release();
+  });
 }
 
 void WebSession::Zoom(double factor, int x, int y) {
-  Application().Dispatch([&] { form_->ZoomFrame(factor, {x, y}, true); });
+  Guarded([&] { document_.Zoom(factor, {x, y}, true); });
 }
 
 void WebSession::Settle() {
-  if (form_->Framing) Application().Dispatch([&] { form_->ShowFrame(false); });
+  Guarded([&] { document_.Settle(); });
 }
 
 void WebSession::Key(int key) {
-  if (key >= 0 && key <= static_cast<int>(TImage::Key::kZoomOut)) form_->Image1.KeyDown(static_cast<TImage::Key>(key));
+  if (key >= 0 && key <= static_cast<int>(FrameStep::kZoomOut))
+    Guarded([&] { document_.Step(static_cast<FrameStep>(key)); });
 }
 
 std::optional<SquareFrame> WebSession::Frame() const {
-  return form_->Framing ? std::optional(form_->Framing->Square()) : std::nullopt;
+  return document_.Framing() ? std::optional(document_.Framing()->Square()) : std::nullopt;
 }
 
-bool WebSession::Blank() const { return !HasPicture() && form_->Edit1.Text().empty(); }
+bool WebSession::Blank() const { return document_.Blank(); }
 
-bool WebSession::RunExport(const std::string& name, const PuzzleOptions& options, std::uint16_t dos_date,
-                           std::uint16_t dos_time, bool to_play) {
+bool WebSession::RunExport(const std::string& name, std::uint16_t dos_date, std::uint16_t dos_time, bool to_play) {
   download_.clear();
   download_name_.clear();
   played_.clear();
-  const size_t before = ui_->messages.size();
   const std::string answer = "/" + name;
   const ExportNames names = DeriveExportNames(answer, PathStyle::Posix);
   if (name.find_first_of("/\\") != std::string::npos || !IsPortableBaseName(names.base)) {
-    ui_->messages.push_back(Ansi("ファイル名を変更して保存してください"));
+    messages_.push_back(Ansi("ファイル名を変更して保存してください"));
     return false;
   }
-  const PuzzleOptions chosen = form_->Puzzle;
-  form_->Puzzle = options;
-  ui_->save_answer = answer;
-  form_->Button1.Click();
-  ui_->save_answer.clear();
-  form_->Puzzle = chosen;
-  const bool single_file = ExportsOneFile(options);
-  if (single_file) {
-    download_ = Files().Take(names.folder + ".htm");
-    if (ui_->messages.size() != before || download_.empty()) return false;
+  ExportResult made;
+  Guarded([&] { made = document_.Export(answer); });
+  if (!made.Done()) {
+    if (!made.Said().empty()) messages_.push_back(made.Said());
+    return false;
+  }
+  // The grid the tiles were cut along, over the canvas, for what was saved.
+  if (!to_play) canvas_.MarkGrid(made.grid, kCanvasSide, canvas_.Width, canvas_.Height);
+  if (made.nothing_to_solve) messages_.push_back(NothingToSolveWarning());
+  if (ExportsOneFile(document_.Options)) {
+    download_ = files_.Take(SingleFilePath(names));
     download_name_ = names.base + ".htm";
-    if (form_->ExportedNothingToSolve) ui_->messages.push_back(NothingToSolveWarning());
     return true;
   }
-  auto files = Files().TakeFolder(names.folder);
-  if (ui_->messages.size() != before || files.empty()) return false;
-  if (form_->ExportedNothingToSolve) ui_->messages.push_back(NothingToSolveWarning());
+  auto files = files_.TakeFolder(names.folder);
   if (to_play) {
     for (auto& [file, bytes] : files) played_.emplace_back(names.base + "/" + file, std::move(bytes));
     return true;
@@ -163,13 +176,11 @@ bool WebSession::RunExport(const std::string& name, const PuzzleOptions& options
 }
 
 bool WebSession::Export(const std::string& name, std::uint16_t dos_date, std::uint16_t dos_time) {
-  return RunExport(name, form_->Puzzle, dos_date, dos_time);
+  return RunExport(name, dos_date, dos_time);
 }
 
 bool WebSession::ExportToPlay(const std::string& name) {
-  const bool made = RunExport(name, form_->Puzzle, 0, 0, true);
-  form_->Image1.Lines.clear();  // no export was saved: no grid to show
-  return made;
+  return RunExport(name, 0, 0, true);  // nothing saved: no grid to show
 }
 
 std::string WebSession::Unstamped(const std::string& utf8) {
@@ -183,13 +194,13 @@ std::string WebSession::Unstamped(const std::string& utf8) {
   return {};
 }
 
-bool WebSession::HasPicture() const { return form_->MenuFit.Enabled; }
+bool WebSession::HasPicture() const { return document_.HasPicture(); }
 
-bool WebSession::PictureLargerThanCut() const { return form_->Label2.Visible; }
+bool WebSession::PictureLargerThanCut() const { return document_.PictureLargerThanCut(); }
 
 const std::uint8_t* WebSession::View() {
   ImageShown shown;
-  if (!shown.Make(form_->Image1, kCanvasSide, kCanvasSide)) {  // the panel's face shows through
+  if (!shown.Make(canvas_, kCanvasSide, kCanvasSide)) {  // the panel's face shows through
     for (size_t i = 0; i < sizeof view_; i += 4) view_[i] = view_[i + 1] = view_[i + 2] = 240, view_[i + 3] = 255;
     return view_;
   }
@@ -204,36 +215,40 @@ const std::uint8_t* WebSession::View() {
 }
 
 std::string WebSession::TakeMessages() {
-  std::string out = Joined(ui_->messages);
-  ui_->messages.clear();
+  std::string out = Joined(messages_);
+  messages_.clear();
   return out;
 }
 
-std::unique_ptr<TBitmap> DecodePictureFile(const std::string& name, std::string bytes, std::string* message) {
-  HeadlessInterface ui;
-  Application().SetUserInterface(&ui);
+std::unique_ptr<TBitmap> DecodePictureFile(const Env& env, MemoryFileSystem& files, const std::string& name,
+                                           std::string bytes, std::string* message) {
   std::string path = "/" + PlainName(name);
   if (PictureFormatOf(path) == PictureFormat::kUnknown)
     if (const PictureFormat seen = PictureFormatOfContent(bytes); seen != PictureFormat::kUnknown)
       path = "/picture" + std::string(ExtensionOf(seen));
-  Files().Put(path, std::move(bytes));
+  files.Put(path, std::move(bytes));
   std::unique_ptr<TBitmap> picture;
+  AnsiString said;
   {
-    TForm1 form;  // no window-shown step: no text is drawn, no font needed
-    Application().Dispatch([&] { form.LoadPictureFile(path); });
+    PuzzleDocument document(env.WithFiles(files));  // no window-shown step: no text is drawn, no font needed
+    const DocumentResult loaded = document.Load(path);
     // The guarded load empties the canvas for a file that is no valid
     // bitmap; here nothing is lost: the picture is refused, with the message.
-    if (ui.messages.empty() && form.Image1.Picture.Empty()) ui.messages.push_back(EInvalidGraphic::InvalidBitmap().Message());
-    if (ui.messages.empty()) picture = form.Image1.Picture.TakeBitmap();
+    said = loaded.outcome == DocumentResult::Outcome::kEmptied ? EInvalidGraphic::InvalidBitmap().Message() : loaded.Said();
+    if (said.empty()) picture = document.Picture().TakeBitmap();
   }
-  Files().RemoveFile(path);  // the file's memory, for the overview
+  files.RemoveFile(path);  // the file's memory, for the overview
   // The overview a decoding child makes, so that the maker draws a framed
   // square from what the desktop draws it from.
   if (picture && !picture->Empty())
-    if (const int factor = OverviewFactor(picture->Width(), picture->Height()); factor > 1)
-      Application().Dispatch([&] { picture->SetOverview(BoxReduce(*picture, factor), factor); });
-  Application().SetUserInterface(nullptr);
-  *message = Joined(ui.messages);
+    if (const int factor = OverviewFactor(picture->Width(), picture->Height()); factor > 1) {
+      try {
+        picture->SetOverview(BoxReduce(*picture, factor), factor);
+      } catch (const std::bad_alloc&) {
+        // Without it the picture is drawn from its own pixels, more slowly.
+      }
+    }
+  *message = AnsiToUtf8(said);
   return picture;
 }
 

@@ -1,36 +1,37 @@
 #pragma once
-// The maker in the browser: the main window's logic without a window, run
-// as the command-line exporter runs it, the page being its user interface.
-// The page hands over what the user does; the session answers with the
-// canvas as the window shows it, the messages the window would show, and
-// the puzzle to save: a zip of the folder the export writes, or the one
-// file to send.
+// The maker in the browser: a puzzle document (PuzzleDocument.h) driven as
+// the window drives one, the page being its user interface. The page hands
+// over what the user does; the session answers with the canvas as the
+// window shows it, the messages the window would show, and the puzzle to
+// save: a zip of the folder the export writes, or the one file to send.
 //
 // Pictures are decoded apart (DecodePictureFile below), in an instance of
 // the module of their own that the page drops afterwards, so that the memory
 // a large picture takes to decode is given back; the session takes the
 // decoded raster.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "document/PuzzleDocument.h"
 #include "export/BoardSize.h"
 #include "export/PuzzleOptions.h"
+#include "platform/controls/TImage.h"
 #include "platform/graphics/PictureFrame.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/sysutils/Cp932.h"
-
-class TForm1;
-class HeadlessInterface;
+#include "platform/sysutils/MemoryFileSystem.h"
 
 class WebSession {
  public:
-  // The window-shown step: the blank canvas. Fonts are needed only once
-  // text is typed.
-  WebSession();
+  // The window-shown step: the blank canvas, on the services of `env` with
+  // `files`, the memory the page fills and empties, as its file system.
+  // Fonts are needed only once text is typed.
+  WebSession(const Env& env, MemoryFileSystem& files);
   ~WebSession();
 
   void SetText(const std::string& utf8);
@@ -96,12 +97,18 @@ class WebSession {
   std::string TakeMessages();
 
  private:
-  // Runs the export for `name` with `options`; the files it wrote.
-  bool RunExport(const std::string& name, const PuzzleOptions& options, std::uint16_t dos_date,
-                 std::uint16_t dos_time, bool to_play = false);
+  // Runs the export for `name`; the files it wrote.
+  bool RunExport(const std::string& name, std::uint16_t dos_date, std::uint16_t dos_time, bool to_play = false);
+  // Runs `step`, saying what it throws as the window's error box would.
+  void Guarded(const std::function<void()>& step);
 
-  std::unique_ptr<HeadlessInterface> ui_;
-  std::unique_ptr<TForm1> form_;
+  MemoryFileSystem& files_;
+  PuzzleDocument document_;
+  // The canvas as the window shows it: the document's picture, with the
+  // marks of the last export.
+  TImage canvas_{"Image1", nullptr};
+  AnsiString field_;  // the text field as the page holds it
+  std::vector<AnsiString> messages_;
   std::unique_ptr<TBitmap> pending_, pending_overview_;
   int pending_factor_ = 1;
   std::string download_, download_name_;
@@ -109,13 +116,16 @@ class WebSession {
   std::uint8_t view_[kCanvasSide * kCanvasSide * 4];
 };
 
-// Decodes a picture file named `name` as the load button does: the raster
-// with its overview, made as a decoding child makes it (DecodingChild.h),
-// or nullptr with the message the window would show in `message` (UTF-8).
+// Decodes a picture file named `name` as the load button does, on the
+// services of `env` with `files` (the memory it is put in for the while):
+// the raster with its overview, made as a decoding child makes it
+// (DecodingChild.h), or nullptr with the message the window would show in
+// `message` (UTF-8).
 // Its extension says its kind; a name that says nothing known (a camera
 // roll's "1000012345", ".jfif") lets the file's first bytes say it. The
 // bytes are read where they are, not copied.
-std::unique_ptr<TBitmap> DecodePictureFile(const std::string& name, std::string bytes, std::string* message);
+std::unique_ptr<TBitmap> DecodePictureFile(const Env& env, MemoryFileSystem& files, const std::string& name,
+                                           std::string bytes, std::string* message);
 // Whether a file of `size` bytes may be read at all: "" or the message the
 // window would show.
 std::string PictureFileRefusal(const std::string& name, std::uint64_t size);

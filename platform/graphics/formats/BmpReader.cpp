@@ -263,3 +263,9 @@ std::unique_ptr<TBitmap> ReadBmp(std::string_view file) {
     ReadUncompressed(in, pixels, h, palette, *bitmap);
   return bitmap;
 }
+
+const PictureFormatEntry kBmpFormat = {
+    PictureFormat::kBmp, {".bmp"}, {}, "image/bmp",
+    [](std::string_view file) { return file.starts_with("BM"); },
+    ReadBmp,
+};

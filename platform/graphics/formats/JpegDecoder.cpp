@@ -264,3 +264,9 @@ std::unique_ptr<TBitmap> DecodeJpeg(std::string_view stream, bool smoothing) {
   if (code != 0) throw EJPEG(code);
   return bitmap;
 }
+
+const PictureFormatEntry kJpegFormat = {
+    PictureFormat::kJpeg, {".jpg", ".jpeg"}, {".jfif", ".jpe"}, "image/jpeg",
+    [](std::string_view file) { return file.starts_with("\xFF\xD8\xFF"); },
+    [](std::string_view file) { return DecodeJpeg(file); },
+};

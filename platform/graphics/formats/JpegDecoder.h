@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/graphics/TBitmap.h"
+#include "platform/graphics/formats/PictureFormat.h"
 
 // The most scans a file may have.
 inline constexpr int kMaxJpegScans = 100;
@@ -24,3 +25,6 @@ inline constexpr std::uint64_t kMaxJpegScanWork = 700'000'000;
 // allocated, for a picture larger than the program holds or one whose
 // decoding needs more memory than a load may take (LoadLimits.h).
 std::unique_ptr<TBitmap> DecodeJpeg(std::string_view stream, bool smoothing = true);
+
+// The kind, as PictureFormats.h lists it.
+extern const PictureFormatEntry kJpegFormat;

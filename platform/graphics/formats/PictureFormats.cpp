@@ -1,7 +1,5 @@
 #include "platform/graphics/formats/PictureFormats.h"
 
-#include <string>
-
 #include "platform/graphics/formats/BmpReader.h"
 #include "platform/graphics/formats/JpegDecoder.h"
 #include "platform/graphics/formats/PngDecoder.h"
@@ -9,43 +7,69 @@
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/PathPieces.h"
 
+const std::vector<const PictureFormatEntry*>& PictureFormatTable() {
+  static const std::vector<const PictureFormatEntry*> table = {&kJpegFormat, &kBmpFormat, &kPngFormat, &kWebPFormat};
+  return table;
+}
+
+namespace {
+
+const PictureFormatEntry* EntryOf(PictureFormat format) {
+  for (const PictureFormatEntry* entry : PictureFormatTable())
+    if (entry->format == format) return entry;
+  return nullptr;
+}
+
+}  // namespace
+
 PictureFormat PictureFormatOf(std::string_view path) {
   std::string extension = ExtractFileExt(path);
   for (char& c : extension)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (extension == ".jpg" || extension == ".jpeg") return PictureFormat::kJpeg;
-  if (extension == ".bmp") return PictureFormat::kBmp;
-  if (extension == ".png") return PictureFormat::kPng;
-  if (extension == ".webp") return PictureFormat::kWebP;
+  for (const PictureFormatEntry* entry : PictureFormatTable())
+    for (std::string_view known : entry->extensions)
+      if (extension == known) return entry->format;
   return PictureFormat::kUnknown;
 }
 
 PictureFormat PictureFormatOfContent(std::string_view file) {
-  if (file.starts_with("\xFF\xD8\xFF")) return PictureFormat::kJpeg;
-  if (file.starts_with("\x89PNG\r\n\x1A\n")) return PictureFormat::kPng;
-  if (file.size() >= 12 && file.starts_with("RIFF") && file.substr(8, 4) == "WEBP") return PictureFormat::kWebP;
-  if (file.starts_with("BM")) return PictureFormat::kBmp;
+  for (const PictureFormatEntry* entry : PictureFormatTable())
+    if (entry->shows(file)) return entry->format;
   return PictureFormat::kUnknown;
 }
 
 std::string_view ExtensionOf(PictureFormat format) {
-  switch (format) {
-    case PictureFormat::kJpeg: return ".jpg";
-    case PictureFormat::kBmp: return ".bmp";
-    case PictureFormat::kPng: return ".png";
-    case PictureFormat::kWebP: return ".webp";
-    case PictureFormat::kUnknown: break;
-  }
-  return {};
+  const PictureFormatEntry* entry = EntryOf(format);
+  return entry ? entry->extensions.front() : std::string_view();
 }
 
 std::unique_ptr<TBitmap> DecodePicture(PictureFormat format, std::string_view file) {
-  switch (format) {
-    case PictureFormat::kJpeg: return DecodeJpeg(file);
-    case PictureFormat::kBmp: return ReadBmp(file);
-    case PictureFormat::kPng: return DecodePng(file);
-    case PictureFormat::kWebP: return DecodeWebP(file);
-    case PictureFormat::kUnknown: break;
-  }
+  if (const PictureFormatEntry* entry = EntryOf(format)) return entry->decode(file);
   throw EInvalidGraphic(Ansi("未知の画像形式です"));
+}
+
+std::string PictureExtensionPattern() {
+  std::string pattern;
+  for (const PictureFormatEntry* entry : PictureFormatTable())
+    for (std::string_view extension : entry->extensions) pattern += (pattern.empty() ? "*" : ";*") + std::string(extension);
+  return pattern;
+}
+
+std::string PictureExtensionWords() {
+  std::vector<std::string_view> all;
+  for (const PictureFormatEntry* entry : PictureFormatTable())
+    all.insert(all.end(), entry->extensions.begin(), entry->extensions.end());
+  std::string words;
+  for (size_t i = 0; i < all.size(); ++i)
+    words += (i == 0 ? "" : i + 1 == all.size() ? " or " : ", ") + std::string(all[i]);
+  return words;
+}
+
+std::string PictureAcceptList() {
+  std::string accept = "image/*";
+  for (const PictureFormatEntry* entry : PictureFormatTable()) {
+    for (std::string_view extension : entry->extensions) accept += "," + std::string(extension);
+    for (std::string_view extension : entry->other_extensions) accept += "," + std::string(extension);
+  }
+  return accept;
 }

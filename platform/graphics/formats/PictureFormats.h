@@ -1,14 +1,20 @@
 #pragma once
-// The picture files the program reads, told apart by the file name's
-// extension without regard to case: ".jpg" and ".jpeg", ".bmp", ".png",
-// ".webp". Each decodes into a 24-bit raster within the load bounds
-// (LoadLimits.h).
+// The picture files the program reads, each kind registered once by its
+// decoder (PictureFormat.h): JPEG (".jpg", ".jpeg"), bitmaps (".bmp"), PNG
+// (".png"), WebP (".webp"). Told apart by the file name's extension without
+// regard to case, or where a name says nothing by the first bytes. Each
+// decodes into a 24-bit raster within the load bounds (LoadLimits.h).
+// Everything that names the kinds reads them from here: the loads, the
+// open dialog's filter, the programs' help, the maker's file chooser.
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
-#include "platform/graphics/TBitmap.h"
+#include "platform/graphics/formats/PictureFormat.h"
 
-enum class PictureFormat { kUnknown, kJpeg, kBmp, kPng, kWebP };
+// Every kind, in the order the program lists them.
+const std::vector<const PictureFormatEntry*>& PictureFormatTable();
 
 PictureFormat PictureFormatOf(std::string_view path);
 
@@ -21,3 +27,10 @@ std::string_view ExtensionOf(PictureFormat format);
 
 // Decodes a whole file of `format`; throws what that format's reader throws.
 std::unique_ptr<TBitmap> DecodePicture(PictureFormat format, std::string_view file);
+
+// Every extension read, as a dialog's filter pattern ("*.jpg;*.jpeg;...")
+// and in words (".jpg, .jpeg, .bmp, .png or .webp").
+std::string PictureExtensionPattern();
+std::string PictureExtensionWords();
+// What a browser's file chooser offers: pictures, and every name read.
+std::string PictureAcceptList();

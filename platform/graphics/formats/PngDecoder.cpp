@@ -207,3 +207,9 @@ std::unique_ptr<TBitmap> DecodePng(std::string_view file) {
   if (!ok) Invalid(reader.cut_short ? " (ファイルが途中で切れています)" : nullptr);
   return bitmap;
 }
+
+const PictureFormatEntry kPngFormat = {
+    PictureFormat::kPng, {".png"}, {}, "image/png",
+    [](std::string_view file) { return file.starts_with("\x89PNG\r\n\x1A\n"); },
+    DecodePng,
+};

@@ -11,5 +11,9 @@
 #include <string_view>
 
 #include "platform/graphics/TBitmap.h"
+#include "platform/graphics/formats/PictureFormat.h"
 
 std::unique_ptr<TBitmap> DecodePng(std::string_view file);
+
+// The kind, as PictureFormats.h lists it.
+extern const PictureFormatEntry kPngFormat;

@@ -57,3 +57,9 @@ std::unique_ptr<TBitmap> DecodeWebP(std::string_view file) {
       RgbaOverWhite(buffer.data() + static_cast<size_t>(y) * width * 4, bitmap->ScanLine(y), static_cast<size_t>(width));
   return bitmap;
 }
+
+const PictureFormatEntry kWebPFormat = {
+    PictureFormat::kWebP, {".webp"}, {}, "image/webp",
+    [](std::string_view file) { return file.size() >= 12 && file.starts_with("RIFF") && file.substr(8, 4) == "WEBP"; },
+    DecodeWebP,
+};

@@ -2,15 +2,15 @@
 // program's code page 932 strings. Devices are refused as files that cannot
 // be opened or created, whatever their name ("CON", "NUL", "COM1.jpg",
 // "\\.\..."), before anything is read from or written to them.
-#include "platform/win32/WindowsApi.h"
+#include "platform/windows/WindowsApi.h"
 
 #include <memory>
 #include <optional>
 
 #include "platform/sysutils/Exceptions.h"
-#include "platform/sysutils/FileSystem.h"
+#include "platform/windows/WindowsServices.h"
 #include "platform/sysutils/PathPieces.h"
-#include "platform/win32/WideText.h"
+#include "platform/windows/WideText.h"
 
 namespace {
 
@@ -129,7 +129,4 @@ class Win32FileSystem final : public FileSystem {
 
 }  // namespace
 
-FileSystem& FileSystem::Real() {
-  static Win32FileSystem fs;
-  return fs;
-}
+std::unique_ptr<FileSystem> MakeWin32FileSystem() { return std::make_unique<Win32FileSystem>(); }

@@ -1,8 +1,8 @@
-#include "platform/win32/RegistrySettings.h"
+#include "platform/windows/RegistrySettings.h"
 
-#include "platform/win32/WindowsApi.h"
+#include "platform/windows/WindowsApi.h"
 
-#include "platform/win32/WideText.h"
+#include "platform/windows/WideText.h"
 
 namespace {
 constexpr wchar_t kKey[] = L"Software\\Tessarine";

@@ -9,7 +9,7 @@
 // its memory while it waits. The
 // child's rasters lie in sections of the paging file: the program takes
 // them from the child and maps them, so a raster is never copied.
-#include "platform/win32/WindowsApi.h"
+#include "platform/windows/WindowsApi.h"
 
 #include <psapi.h>
 
@@ -21,7 +21,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/graphics/DecodingChild.h"
+#include "platform/child/DecodingChild.h"
+#include "platform/windows/WindowsServices.h"
 #include "platform/sysutils/Exceptions.h"
 
 namespace {
@@ -180,7 +181,7 @@ HANDLE HandleFrom(const wchar_t* text) {
 
 // The child's arguments: the flag, the format, the file, the largest file it
 // reads, the reply's pipe and the program's event.
-void ServeAsDecodingChild(int, char**) {
+void ServeAsDecodingChild() {
   int count = 0;
   LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
   if (!args || count != 8 || std::wcscmp(args[1], kChildFlag) != 0) {
@@ -408,7 +409,4 @@ class Win32ChildPlatform final : public ChildPlatform {
 
 }  // namespace
 
-ChildPlatform& ChildPlatform::Instance() {
-  static Win32ChildPlatform platform;
-  return platform;
-}
+std::unique_ptr<ChildPlatform> MakeWin32ChildPlatform() { return std::make_unique<Win32ChildPlatform>(); }

@@ -15,7 +15,8 @@
 //
 // What differs per platform (how a child is started, limited, handed its
 // file and its memory) is a ChildPlatform and a ChildSide, one of each per
-// realisation (platform/posix/ChildProcess.cpp, platform/win32/ChildProcess.cpp).
+// realisation (platform/posix/ChildProcess.cpp,
+// platform/windows/ChildProcess.cpp); this flow is compiled by both.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -89,11 +90,17 @@ class ChildPlatform {
   // The raster of `width` x `height` in the memory behind `handle` (taken
   // over), or nullptr when the memory is not so large.
   virtual std::unique_ptr<TBitmap> MapRaster(NativeFile handle, int width, int height) = 0;
-  // The platform's, made at first use.
-  static ChildPlatform& Instance();
 };
 
-// Starts decoding the file at `path` in a child (StartDecoding on Linux and
-// Windows).
-std::unique_ptr<DecodeJob> StartChildDecoding(ChildPlatform& platform, PictureFormat format, const std::string& path,
-                                              size_t max_file_bytes);
+// Decoding apart in children of the program, on Linux and Windows: the
+// platform's picture decoder (Env.h).
+class ChildDecoder final : public PictureDecoder {
+ public:
+  explicit ChildDecoder(ChildPlatform& platform) : platform_(platform) {}
+  std::unique_ptr<DecodeJob> Start(FileSystem& files, PictureFormat format, const std::string& path,
+                                   size_t max_file_bytes) override;
+  ChildPlatform& Platform() { return platform_; }
+
+ private:
+  ChildPlatform& platform_;
+};

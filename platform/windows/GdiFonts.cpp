@@ -3,7 +3,7 @@
 // Windows' own font substitution applies. The cell and the baseline follow
 // the face's typographic metrics, as on the other platforms, so that a
 // stamp stands where it stands there.
-#include "platform/win32/WindowsApi.h"
+#include "platform/windows/WindowsApi.h"
 
 #include <cmath>
 #include <map>
@@ -12,7 +12,8 @@
 #include "platform/graphics/FontEngine.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TCanvas.h"
-#include "platform/win32/WideText.h"
+#include "platform/windows/WideText.h"
+#include "platform/windows/WindowsServices.h"
 
 namespace {
 
@@ -139,7 +140,4 @@ class GdiFonts final : public FontEngine {
 
 }  // namespace
 
-FontEngine& FontEngine::Instance() {
-  static GdiFonts engine;
-  return engine;
-}
+std::unique_ptr<FontEngine> MakeGdiFonts() { return std::make_unique<GdiFonts>(); }

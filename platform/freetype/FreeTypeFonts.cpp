@@ -1,4 +1,4 @@
-#include "platform/graphics/FreeTypeFonts.h"
+#include "platform/freetype/FreeTypeFonts.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

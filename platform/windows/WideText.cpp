@@ -1,6 +1,6 @@
-#include "platform/win32/WideText.h"
+#include "platform/windows/WideText.h"
 
-#include "platform/win32/WindowsApi.h"
+#include "platform/windows/WindowsApi.h"
 
 
 std::wstring WideFromAnsi(std::string_view ansi) {

@@ -1,4 +1,4 @@
-#include "platform/graphics/DecodingChild.h"
+#include "platform/child/DecodingChild.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -129,12 +129,12 @@ class Opening {
 
 class ChildJob final : public DecodeJob {
  public:
-  ChildJob(ChildPlatform& platform, PictureFormat format, const std::string& path, size_t max_file_bytes)
-      : platform_(platform), format_(format), max_file_bytes_(max_file_bytes), limits_(CurrentDecodeLimits()),
+  ChildJob(ChildPlatform& platform, FileSystem& files, PictureFormat format, const std::string& path,
+           size_t max_file_bytes, const DecodeLimits& limits)
+      : platform_(platform), format_(format), max_file_bytes_(max_file_bytes), limits_(limits),
         started_(std::chrono::steady_clock::now()), opening_(std::make_shared<Opening>()) {
-    // (The current file system outlives every load: the system's own, or a
-    // test's, which waits for its loads.)
-    FileSystem& files = FileSystem::Current();
+    // (The file system outlives every load: the system's own, or a test's,
+    // which waits for its loads.)
     std::thread([opening = opening_, &files, &platform, path, max_file_bytes] {
       try {
         std::optional<NativeFile> file = files.OpenForReading(path, max_file_bytes);
@@ -188,12 +188,12 @@ class ChildJob final : public DecodeJob {
     const DecodeReply reply = DecodeReply::Decode(answer_.bytes);
     if (reply.kind != DecodeReply::kDone) {
       for (NativeFile raster : answer_.rasters) platform_.Close(raster);
-      if (reply.kind != DecodeReply::kFailed) reply.Throw();
+      if (reply.kind != DecodeReply::kFailed) reply.Throw(limits_.memory_bytes);
       // No reply: the child was ended. Slow only when its own CPU limit
       // ended it; an end from elsewhere is no verdict on the picture.
       switch (child_ ? child_->Ending() : ChildProcess::End::kOther) {
         case ChildProcess::End::kCpuLimit: throw DecodingTookTooLong();
-        case ChildProcess::End::kMemoryLimit: throw DecodingTookTooMuchMemory();
+        case ChildProcess::End::kMemoryLimit: throw DecodingTookTooMuchMemory(limits_.memory_bytes);
         case ChildProcess::End::kOther: throw DecodingEndedAbruptly();
       }
     }
@@ -247,11 +247,7 @@ class ChildJob final : public DecodeJob {
 
 }  // namespace
 
-std::unique_ptr<DecodeJob> StartChildDecoding(ChildPlatform& platform, PictureFormat format, const std::string& path,
-                                              size_t max_file_bytes) {
-  return std::make_unique<ChildJob>(platform, format, path, max_file_bytes);
-}
-
-std::unique_ptr<DecodeJob> StartDecoding(PictureFormat format, const std::string& path, size_t max_file_bytes) {
-  return StartChildDecoding(ChildPlatform::Instance(), format, path, max_file_bytes);
+std::unique_ptr<DecodeJob> ChildDecoder::Start(FileSystem& files, PictureFormat format, const std::string& path,
+                                               size_t max_file_bytes) {
+  return std::make_unique<ChildJob>(platform_, files, format, path, max_file_bytes, Limits());
 }

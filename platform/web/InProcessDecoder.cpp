@@ -1,9 +1,7 @@
-// Decoding in the program's own process, where it runs in a place that is
-// itself bounded: in the browser, the page's worker with its deadline and
-// the module's memory limit. There is no child to serve.
+#include "platform/web/InProcessDecoder.h"
+
 #include <exception>
 
-#include "platform/graphics/PictureDecoding.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/FileSystem.h"
 
@@ -33,9 +31,9 @@ class DoneJob final : public DecodeJob {
 
 }  // namespace
 
-std::unique_ptr<DecodeJob> StartDecoding(PictureFormat format, const std::string& path, size_t max_file_bytes) {
+std::unique_ptr<DecodeJob> InProcessDecoder::Start(FileSystem& files, PictureFormat format, const std::string& path,
+                                                   size_t max_file_bytes) {
   // The page put the file in memory once: read there, not copied again.
-  FileSystem& files = FileSystem::Current();
   if (const std::optional<std::string_view> contents = files.Contents(path)) {
     if (contents->size() > max_file_bytes) throw FileTooLarge(path);
     return std::make_unique<DoneJob>(format, *contents);
@@ -43,5 +41,3 @@ std::unique_ptr<DecodeJob> StartDecoding(PictureFormat format, const std::string
   const std::string file = files.ReadFile(path, max_file_bytes);
   return std::make_unique<DoneJob>(format, file);
 }
-
-void ServeAsDecodingChild(int, char**) {}

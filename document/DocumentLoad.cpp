@@ -1,0 +1,57 @@
+// Picture loading. ".jpg" takes the plain load: a file that is not a valid
+// JPEG is refused with the error and the canvas stays. ".bmp" takes the
+// guarded load: a file that is no valid bitmap empties the canvas without
+// a message. Extensions are compared without regard to case; ".jpeg",
+// ".png" and ".webp" take the plain load too, and any other extension is
+// refused with a message.
+#include "document/PuzzleDocument.h"
+
+#include "platform/graphics/formats/PictureFormats.h"
+#include "platform/sysutils/Exceptions.h"
+
+DocumentResult PuzzleDocument::Load(const std::string& path, const DecodeWaiter& wait) {
+  DocumentResult result;
+  const PictureFormat format = PictureFormatOf(path);
+  if (format == PictureFormat::kUnknown) {
+    result.outcome = DocumentResult::Outcome::kRefused;
+    result.message = Ansi("この形式の画像ファイルは読み込めません");
+    return result;
+  }
+  // Another picture: nothing framed; the frame's picture goes too, before
+  // the new one takes its memory.
+  const auto replacing = [this] {
+    framing_.reset();
+    drag_.reset();
+  };
+  try {
+    try {
+      picture_.LoadFromFile(env_.Pictures(), env_.Files(), path, wait, replacing);
+      loaded_ = true;
+    } catch (const EInvalidGraphic&) {
+      if (format != PictureFormat::kBmp) throw;
+      picture_.Clear();
+      replacing();
+      loaded_ = false;
+      result.outcome = DocumentResult::Outcome::kEmptied;
+    }
+  } catch (const EAbort&) {
+    result.outcome = DocumentResult::Outcome::kAbandoned;
+  } catch (...) {
+    result.outcome = DocumentResult::Outcome::kFailed;
+    result.message = MessageOfCurrentException();
+  }
+  return result;
+}
+
+void PuzzleDocument::DropPicture() {
+  framing_.reset();
+  drag_.reset();
+  picture_.Clear();
+  loaded_ = false;
+}
+
+void PuzzleDocument::UsePicture(std::unique_ptr<TBitmap> picture) {
+  DropPicture();
+  picture_.SetBitmap(std::move(picture));
+  loaded_ = true;
+}

@@ -1,0 +1,18 @@
+// The platform on Linux: the system's files, FreeType with the faces
+// fontconfig finds, pictures decoded in children under rlimits, getentropy;
+// the settings in memory until the window toolkit brings its own.
+#include "platform/controls/Platform.h"
+#include "platform/posix/PosixRandomSeed.h"
+#include "platform/posix/PosixServices.h"
+#include "platform/sysutils/SettingsStore.h"
+
+Env& StartProgram(int argc, char** argv) {
+  ServeAsDecodingChild(argc, argv);
+  static const std::unique_ptr<FileSystem> files = MakePosixFileSystem();
+  static const std::unique_ptr<FontEngine> fonts = MakeFontconfigFonts();
+  static const std::unique_ptr<ChildPlatform> children = MakePosixChildPlatform();
+  static ChildDecoder pictures(*children);
+  static MemorySettings settings;
+  static Env env(*files, *fonts, pictures, settings, PosixRandomSeed, std::vector<std::string>(argv, argv + argc));
+  return env;
+}
