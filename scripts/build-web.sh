@@ -21,6 +21,7 @@ cmake --build build-wasm -j"$(nproc)" --target tessarine-core
 site=build-web
 rm -rf "$site" && mkdir -p "$site/fonts"
 cp web/app.js web/worker.js web/decoder.js web/style.css web/manifest.webmanifest "$site/"
+mkdir -p "$site/maker" && cp web/maker/*.js "$site/maker/"
 # The maker plays the puzzles it makes under its own content-security
 # policy: the modern page's style and script (the same for every puzzle) are
 # allowed by their hashes, taken from a page the exporter writes, as pages

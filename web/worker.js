@@ -3,8 +3,8 @@
 // decoding workers. Requests are handled one at a time, in the order they
 // come. The fonts, the largest files of the site, are fetched only when text
 // is first typed, and then only the parts the text needs.
-'use strict';
-importScripts('tessarine-core.js');
+import { instantiate } from './maker/core.js';
+import { Ask, Tell } from './maker/messages.js';
 
 // The module, compiled once by the page for every worker of the site.
 let giveModule;
@@ -20,70 +20,30 @@ const fonts = [
 const firstParts = [['ＭＳ ゴシック', 1], ['ＭＳ ゴシック', 2], ['ＭＳ Ｐゴシック', 1]];
 const partsAdded = new Set();
 let core = null;
-
-async function instance() {
-  const module = await compiled;
-  return createTessarine({
-    instantiateWasm(imports, done) {
-      WebAssembly.instantiate(module, imports).then((i) => done(i));
-      return {};
-    },
-  });
-}
-
-// Calls `fn` with `text` (or bytes) in the instance's memory, as a
-// zero-ended UTF-8 string.
-function withBytes(m, bytes, fn) {
-  const p = m._tess_alloc(bytes.length + 1);
-  m.HEAPU8.set(bytes, p);
-  m.HEAPU8[p + bytes.length] = 0;
-  try {
-    return fn(p, bytes.length);
-  } finally {
-    m._tess_free(p);
-  }
-}
-const utf8 = (text) => new TextEncoder().encode(text);
-// Runs fn(pointer, length) on a copy of `text` in the core's memory as UTF-16
-// code units (little-endian), as the page's strings hold it.
-function withUtf16(m, text, fn) {
-  const p = m._tess_alloc(text.length * 2 + 2);
-  for (let i = 0; i < text.length; i++) {
-    const c = text.charCodeAt(i);
-    m.HEAPU8[p + 2 * i] = c & 0xff;
-    m.HEAPU8[p + 2 * i + 1] = c >> 8;
-  }
-  try {
-    return fn(p, text.length);
-  } finally {
-    m._tess_free(p);
-  }
-}
+const tell = (type, fields = {}, transfer = []) => postMessage({ type, ...fields }, transfer);
 
 function sendView() {
-  const at = core._tess_view(), side = core._tess_canvas_side();
-  const view = core.HEAPU8.slice(at, at + side * side * 4);
-  postMessage({
-    type: 'view',
+  const c = core.raw, side = c._tess_canvas_side();
+  const view = core.bytes(c._tess_view(), side * side * 4);
+  tell(Tell.view, {
     side,
     pixels: view.buffer,
-    hasPicture: core._tess_has_picture() === 1,
-    largerThanCut: core._tess_picture_larger_than_cut() === 1,
-    frame: core.UTF8ToString(core._tess_frame()),
-    blank: core._tess_blank() === 1,
+    hasPicture: c._tess_has_picture() === 1,
+    frame: core.text(c._tess_frame()),
+    blank: c._tess_blank() === 1,
   }, [view.buffer]);
 }
-function sendMessages(extra = '') {
-  const text = [core.UTF8ToString(core._tess_messages()), extra].filter(Boolean).join('\n');
-  if (text) postMessage({ type: 'message', text });
+function sendMessages() {
+  const text = core.text(core.raw._tess_messages());
+  if (text) tell(Tell.message, { text });
   return text;
 }
 
 async function start() {
-  core = await instance();
-  core._tess_start();
+  core = await instantiate(await compiled);
+  core.raw._tess_start();
   sendView();
-  postMessage({ type: 'ready' });
+  tell(Tell.ready, { accept: core.text(core.raw._tess_picture_accept()) });
 }
 
 // Fetches the font parts not yet here of `parts` ([font name, part]) and
@@ -99,8 +59,8 @@ async function addFontParts(parts) {
   }));
   wanted.forEach(([name, part], i) => {
     const [, family] = fonts.find(([n]) => n === name);
-    withBytes(core, files[i], (p, n) =>
-      withBytes(core, utf8(name), (pn) => withBytes(core, utf8(family), (pf) => core._tess_add_font(pn, pf, part, p, n))));
+    core.withBytes(files[i], (p, n) =>
+      core.withText(name, (pn) => core.withText(family, (pf) => core.raw._tess_add_font(pn, pf, part, p, n))));
     partsAdded.add(`${name}\t${part}`);
   });
   return wanted.length;
@@ -110,27 +70,27 @@ async function addFontParts(parts) {
 // part the text turned out to need.
 async function stamp(text) {
   await addFontParts(firstParts);
-  withBytes(core, utf8(text), (p) => core._tess_set_text(p));
+  core.withText(text, (p) => core.raw._tess_set_text(p));
   for (let round = 0; round < 2; round++) {
-    const needed = core.UTF8ToString(core._tess_needed_font_parts()).split('\n').filter(Boolean)
+    const needed = core.text(core.raw._tess_needed_font_parts()).split('\n').filter(Boolean)
       .map((line) => { const [name, part] = line.split('\t'); return [name, Number(part)]; });
     if (!(await addFontParts(needed))) break;
-    core._tess_restamp();
+    core.raw._tess_restamp();
   }
 }
 
 // A decoded picture becomes the canvas, as a load makes it, with its
 // overview, if it has one.
 function usePicture(width, height, pixels, overview) {
-  const target = core._tess_picture_buffer(width, height);
+  const target = core.raw._tess_picture_buffer(width, height);
   if (sendMessages()) return;  // the session cannot hold it: the canvas stays
-  if (width * height > 0) core.HEAPU8.set(new Uint8Array(pixels), target);
+  if (width * height > 0) core.heap.set(new Uint8Array(pixels), target);
   if (overview) {
-    const at = core._tess_overview_buffer(overview.width, overview.height, overview.factor);
+    const at = core.raw._tess_overview_buffer(overview.width, overview.height, overview.factor);
     if (sendMessages()) return;
-    if (at) core.HEAPU8.set(new Uint8Array(overview.pixels), at);
+    if (at) core.heap.set(new Uint8Array(overview.pixels), at);
   }
-  core._tess_use_picture();
+  core.raw._tess_use_picture();
 }
 
 function dosTime(date) {
@@ -142,36 +102,37 @@ function dosTime(date) {
 
 // The download the core has ready, handed to the page as `type`.
 function sendDownload(type) {
-  const at = core._tess_download();
-  const bytes = core.HEAPU8.slice(at, at + core._tess_download_size());
-  postMessage({ type, name: core.UTF8ToString(core._tess_download_name()), bytes: bytes.buffer }, [bytes.buffer]);
+  const c = core.raw;
+  const bytes = core.bytes(c._tess_download(), c._tess_download_size());
+  tell(type, { name: core.text(c._tess_download_name()), bytes: bytes.buffer }, [bytes.buffer]);
 }
 
-// The puzzle as set, saved (`purpose` 'download') or sent ('share').
-function exportPuzzle(name, purpose = 'download') {
+// The puzzle as set, saved (Tell.download) or sent (Tell.share).
+function exportPuzzle(name, type) {
   const { date, time } = dosTime(new Date());
-  if (withBytes(core, utf8(name), (p) => core._tess_export(p, date, time))) sendDownload(purpose);
+  if (core.withText(name, (p) => core.raw._tess_export(p, date, time))) sendDownload(type);
 }
 
 // The puzzle as set, to play here: the one file, or the folder's files.
 function exportToPlay(name) {
-  if (!withBytes(core, utf8(name), (p) => core._tess_export_to_play(p))) return;
-  if (core._tess_download_size()) {
-    sendDownload('play');
+  const c = core.raw;
+  if (!core.withText(name, (p) => c._tess_export_to_play(p))) return;
+  if (c._tess_download_size()) {
+    sendDownload(Tell.play);
     return;
   }
-  const at = core._tess_played_files(), end = at + core._tess_played_files_size();
-  const view = new DataView(core.HEAPU8.buffer);
+  const at = c._tess_played_files(), end = at + c._tess_played_files_size();
+  const view = new DataView(core.heap.buffer);
   const files = [];
   for (let p = at; p < end;) {
     const nameLength = view.getUint32(p, true), size = view.getUint32(p + 4, true);
     p += 8;
-    const fileName = new TextDecoder().decode(core.HEAPU8.subarray(p, p + nameLength));
+    const fileName = new TextDecoder().decode(core.heap.subarray(p, p + nameLength));
     p += nameLength;
-    files.push({ name: fileName, bytes: core.HEAPU8.slice(p, p + size).buffer });
+    files.push({ name: fileName, bytes: core.bytes(p, size).buffer });
     p += size;
   }
-  postMessage({ type: 'play-folder', files }, files.map((f) => f.bytes));
+  tell(Tell.playFolder, { files }, files.map((f) => f.bytes));
 }
 
 // What to tell the user when the core stopped: a want of memory as such,
@@ -181,70 +142,68 @@ function failure(error) {
   return /OOM|memory/i.test(said) ? 'メモリが不足しています' : `処理を続けられませんでした（${said}）`;
 }
 
+const handle = {
+  async [Ask.text](r) {
+    await stamp(r.value);
+    tell(Tell.stamped, { beyond: core.withText(r.value, (p) => core.text(core.raw._tess_unstamped(p))) });
+  },
+  // The field's rule is the core's, as the window's field keeps it.
+  [Ask.keepLine](r) {
+    core.withUtf16(r.before, (b, bn) => core.withUtf16(r.after, (a, an) => core.raw._tess_keep_single_line(b, bn, a, an)));
+    tell(Tell.kept, { id: r.id, text: core.utf16(core.raw._tess_kept_text(), core.raw._tess_kept_length()),
+                      cursor: core.raw._tess_kept_cursor() });
+  },
+  // The sender's message's rule is the core's, as the window's memo keeps
+  // it: characters as people see them.
+  [Ask.keepMessage](r) {
+    const text = core.withText(r.value, (p) => core.text(core.raw._tess_keep_message(p)));
+    tell(Tell.keptMessage, { id: r.id, text, count: core.raw._tess_message_characters() });
+  },
+  [Ask.picture](r) { usePicture(r.width, r.height, r.pixels, r.overview); },
+  // A picture's decoding that did not end with a picture or a refusal: the
+  // core says so, as the desktop would.
+  [Ask.tooSlow]() { core.raw._tess_report_decoding(0); },
+  [Ask.failed](r) { core.raw._tess_report_decoding(/OOM|memory/i.test(r.reason) ? 1 : 2); },
+  [Ask.fit]() { core.raw._tess_fit(); },
+  [Ask.pointer](r) { core.raw._tess_pointer(r.kind, r.x, r.y); },
+  [Ask.zoom](r) { core.raw._tess_zoom(r.factor, r.x, r.y); },
+  [Ask.settle]() { core.raw._tess_settle(); },
+  [Ask.key](r) { core.raw._tess_key(r.key); },
+  [Ask.clear]() { core.raw._tess_clear(); },
+  [Ask.puzzle](r) {
+    core.withText(r.message, (p) => core.raw._tess_set_puzzle(r.page === 'modern' ? 1 : 0, r.grid, r.numbers ? 1 : 0,
+      r.singleFile ? 1 : 0, p));
+  },
+  [Ask.export](r) {
+    core.withText(r.seed, (p) => core.raw._tess_set_shuffle_seed(p));
+    exportPuzzle(r.name, r.purpose === 'share' ? Tell.share : Tell.download);
+  },
+  [Ask.play](r) {
+    core.withText(r.seed, (p) => core.raw._tess_set_shuffle_seed(p));
+    exportToPlay(r.name);
+  },
+};
+
 const ready = start();
 let queue = Promise.resolve();
 onmessage = (event) => {
   const request = event.data;
-  if (request.type === 'module') {
+  if (request.type === Ask.module) {
     giveModule(request.module);
     return;
   }
   queue = queue.then(async () => {
     await ready;
-    postMessage({ type: 'busy', value: true });
+    tell(Tell.busy, { value: true });
     try {
-      switch (request.type) {
-        case 'text':
-          await stamp(request.value);
-          postMessage({ type: 'stamped', beyond: withBytes(core, utf8(request.value), (p) => core.UTF8ToString(core._tess_unstamped(p))) });
-          break;
-        case 'keep-line': {
-          // The field's rule is the core's, as the window's field keeps it.
-          withUtf16(core, request.before, (b, bn) => withUtf16(core, request.after, (a, an) => core._tess_keep_single_line(b, bn, a, an)));
-          const at = core._tess_kept_text();
-          let kept = '';
-          for (let i = 0; i < core._tess_kept_length(); i++) kept += String.fromCharCode(core.HEAPU8[at + 2 * i] | (core.HEAPU8[at + 2 * i + 1] << 8));
-          postMessage({ type: 'kept', id: request.id, text: kept, cursor: core._tess_kept_cursor() });
-          break;
-        }
-        case 'keep-message': {
-          // The sender's message's rule is the core's, as the window's memo
-          // keeps it: characters as people see them.
-          const kept = withBytes(core, utf8(request.value), (p) => core.UTF8ToString(core._tess_keep_message(p)));
-          postMessage({ type: 'kept-message', id: request.id, text: kept, count: core._tess_message_characters() });
-          break;
-        }
-        case 'picture': usePicture(request.width, request.height, request.pixels, request.overview); break;
-        // A picture's decoding that did not end with a picture or a refusal:
-        // the core says so, as the desktop would.
-        case 'too-slow': core._tess_report_decoding(0); break;
-        case 'failed': core._tess_report_decoding(/OOM|memory/i.test(request.reason) ? 1 : 2); break;
-        case 'fit': core._tess_fit(); break;
-        case 'pointer': core._tess_pointer(request.kind, request.x, request.y); break;
-        case 'zoom': core._tess_zoom(request.factor, request.x, request.y); break;
-        case 'settle': core._tess_settle(); break;
-        case 'key': core._tess_key(request.key); break;
-        case 'clear': core._tess_clear(); break;
-        case 'puzzle':
-          withBytes(core, utf8(request.message), (p) => core._tess_set_puzzle(request.page === 'modern' ? 1 : 0,
-            request.grid, request.numbers ? 1 : 0, request.singleFile ? 1 : 0, p));
-          break;
-        case 'export':
-          withBytes(core, utf8(request.seed), (p) => core._tess_set_shuffle_seed(p));
-          exportPuzzle(request.name, request.purpose);
-          break;
-        case 'play':
-          withBytes(core, utf8(request.seed), (p) => core._tess_set_shuffle_seed(p));
-          exportToPlay(request.name);
-          break;
-      }
+      await handle[request.type]?.(request);
     } catch (error) {
-      postMessage({ type: 'message', text: request.type === 'text' && partsAdded.size === 0
+      tell(Tell.message, { text: request.type === Ask.text && partsAdded.size === 0
         ? '文字の形（フォント）を読み込めませんでした。ネットワークにつないでもう一度入力してください'
         : failure(error) });
     }
     sendMessages();
     sendView();
-    postMessage({ type: 'busy', value: false });
+    tell(Tell.busy, { value: false });
   });
 };

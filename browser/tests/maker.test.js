@@ -302,6 +302,8 @@ test('遊んでみる plays the puzzle as it is saved: the classic page from its
 
 test('the text field says what it stamps: four full-width or eight half-width characters, the rest not', async () => {
   const { page, context } = await openMaker(phone);
+  // The file chooser offers the kinds the core reads, and the names cameras give them.
+  assert.equal(await page.getAttribute('#picture', 'accept'), 'image/*,.jpg,.jpeg,.jfif,.jpe,.bmp,.png,.webp');
   for (const [typed, said] of [
     ['', '全角 4 文字・半角 8 文字まで'],
     ['おたんじょうび', '「ょうび」は入りません（全角 4 文字・半角 8 文字まで）'],

@@ -1,0 +1,82 @@
+// Choosing a picture (the file chooser, or a file dropped onto the canvas):
+// each read and decoded in a worker of its own (decoder.js) that the page
+// ends when it is done, too slow, or no longer wanted (another picture, or
+// やめる), and the raster handed to the session.
+import { Ask } from './messages.js';
+import { compiledCore } from './service.js';
+
+const $ = (id) => document.getElementById(id);
+// A picture's reading and decoding end within this, whatever the file: the
+// desktop's time on the clock, as WebAssembly decodes at about half the
+// speed of the desktop's child and reads the file within it too. (A page
+// that embeds the maker, or a test, may set another.)
+const DECODE_DEADLINE_MS = globalThis.tessarineDecodeDeadlineMs ?? 20000;
+
+// `whileReading(busy)` hears when a picture starts and stops being read.
+export function choosePictures(session, whileReading) {
+  let decoding = null;  // the picture being read and decoded, if any
+  function stop() {
+    if (!decoding) return;
+    clearTimeout(decoding.timer);
+    decoding.worker.terminate();
+    decoding = null;
+    $('loading').hidden = true;
+    whileReading(false);
+    session.settled();
+  }
+
+  async function choose(file) {
+    if (!file) return;
+    stop();  // another picture: the one before is no longer wanted
+    $('message').textContent = '';
+    session.begun();  // reading the file is already work under way
+    const mine = (decoding = { worker: new Worker('decoder.js', { type: 'module' }), timer: 0 });
+    $('loading').hidden = false;
+    whileReading(true);
+    mine.worker.onmessage = (event) => {
+      const m = event.data;
+      stop();
+      if (m.pixels) {
+        session.send({ type: Ask.picture, width: m.width, height: m.height, pixels: m.pixels, overview: m.overview },
+          [m.pixels, ...(m.overview ? [m.overview.pixels] : [])]);
+      } else if (m.message) {
+        $('message').textContent = m.message;
+      } else {
+        session.send({ type: Ask.failed, reason: m.failed });  // the core says it
+      }
+    };
+    mine.worker.onerror = () => {
+      if (decoding === mine) {
+        stop();
+        session.send({ type: Ask.failed, reason: 'worker' });
+      }
+    };
+    const module = await compiledCore;
+    if (decoding !== mine) return;  // given up meanwhile
+    // The deadline counts from here: reading the file is the worker's work.
+    mine.timer = setTimeout(() => {
+      if (decoding === mine) {
+        stop();
+        session.send({ type: Ask.tooSlow });
+      }
+    }, DECODE_DEADLINE_MS);
+    mine.worker.postMessage({ module, file });
+  }
+
+  $('cancel').addEventListener('click', stop);
+  $('picture').addEventListener('change', () => {
+    choose($('picture').files[0]);
+    $('picture').value = '';
+  });
+  const drop = $('drop');
+  drop.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    drop.classList.add('over');
+  });
+  drop.addEventListener('dragleave', () => drop.classList.remove('over'));
+  drop.addEventListener('drop', (event) => {
+    event.preventDefault();
+    drop.classList.remove('over');
+    choose(event.dataTransfer.files[0]);
+  });
+}
