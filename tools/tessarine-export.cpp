@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "document/PuzzleDocument.h"
+#include "document/StampNotes.h"
 #include "export/PuzzleExport.h"
 #include "export/SenderMessage.h"
 #include "platform/controls/Platform.h"
+#include "platform/controls/SingleLineText.h"
 #include "platform/graphics/formats/PictureFormats.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/PathPieces.h"
@@ -38,7 +40,10 @@ std::string Usage() {
     "  --crop X,Y,SIZE frame the square of SIZE x SIZE pixels with its top left at X, Y of\n"
     "                  the picture (upright, as shown) and scale it to the canvas as --fit\n"
     "                  scales: a square outside the picture is refused\n"
-    "  --text TEXT     type TEXT (UTF-8) into the text field, as typing would\n"
+    "  --text TEXT     type TEXT (UTF-8) into the text field, as pasting would: up to\n"
+    "                  its first line break, without control characters; what the stamp\n"
+    "                  does not show as typed (past the eighth byte, characters outside\n"
+    "                  code page 932) is said on standard error\n"
     "  --page KIND     classic (the default): 16 tiles of 90 x 90, the blank tile and the\n"
     "                  classic page; modern: N x N tiles and a page for today's browsers\n"
     "  --grid N        tiles a side, 3 to 6, on the modern page (the classic page has 4)\n"
@@ -144,11 +149,18 @@ int main(int argc, char** argv) {
       if (!has_value) return UsageError("missing value after an option");
       crop = ParseCrop(args[++i]);
       if (!crop) return UsageError("--crop is X,Y,SIZE, three whole numbers");
-    } else if (arg == "--picture" || arg == "--text") {
+    } else if (arg == "--picture") {
       if (!has_value) return UsageError("missing value after an option");
-      const bool is_picture = arg == "--picture";
-      (is_picture ? picture : text) = is_picture ? PathFromUtf8(args[++i]) : args[++i];
-      (is_picture ? has_picture : has_text) = true;
+      picture = PathFromUtf8(args[++i]);
+      has_picture = true;
+    } else if (arg == "--text") {
+      if (!has_value) return UsageError("missing value after an option");
+      // As the text field keeps what is pasted into it: up to the first
+      // line break, without control characters.
+      const std::optional<std::string> kept = KeepFirstLine(args[++i]);
+      if (!kept) return UsageError("--text is not UTF-8");
+      text = *kept;
+      has_text = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return UsageError("unknown option");
     } else if (output.empty()) {
@@ -181,7 +193,12 @@ int main(int argc, char** argv) {
     if (said.empty() && fit) document.Fit();
     if (said.empty() && crop) said = document.Crop(*crop).value_or("");
   }
-  if (said.empty() && has_text && !text.empty()) document.Stamp(Utf8ToAnsi(text));
+  if (said.empty() && has_text && !text.empty()) {
+    document.Stamp(Utf8ToAnsi(text));
+    // Made all the same, but said, as the maker's line under its field says
+    // it: what of the text is not stamped as typed.
+    for (const std::string& note : StampNotes(text)) std::fprintf(stderr, "%s\n", note.c_str());
+  }
   bool nothing_to_solve = false;
   if (said.empty()) {
     const ExportResult made = document.Export(output);

@@ -145,7 +145,7 @@ function failure(error) {
 const handle = {
   async [Ask.text](r) {
     await stamp(r.value);
-    tell(Tell.stamped, { beyond: core.withText(r.value, (p) => core.text(core.raw._tess_unstamped(p))) });
+    tell(Tell.stamped, { notes: core.withText(r.value, (p) => core.text(core.raw._tess_stamp_notes(p))) });
   },
   // The field's rule is the core's, as the window's field keeps it.
   [Ask.keepLine](r) {

@@ -122,8 +122,11 @@ async function download(page) {
 
 const cases = [
   { name: 'haru', text: '春夏秋冬' },
-  // A level 2 kanji and an NEC extension: their faces' parts come as needed.
+  // A level 2 kanji and an NEC extension: their faces' parts come as needed,
+  // and the canvas is stamped again with them (the classic tiles are its
+  // pixels).
   { name: 'rare', text: 'A丼①ｶ', modern: 3 },
+  { name: 'rare-classic', text: '丼①腕' },
   { name: 'jpeg', picture: 'photo.jpg' },
   { name: 'jpeg-fit', picture: 'photo.jpg', fit: true },
   { name: 'png', picture: 'photo.png', text: 'AB' },
@@ -310,6 +313,8 @@ test('the text field says what it stamps: four full-width or eight half-width ch
     ['ABCDEFGHIJ', '「IJ」は入りません（全角 4 文字・半角 8 文字まで）'],
     ['A春夏秋冬X', '「X」は入りません（全角 4 文字・半角 8 文字まで）'],  // 冬 cut in two, its first byte stamped
     ['春夏秋冬', '全角 4 文字・半角 8 文字まで'],
+    // What code page 932 cannot hold is stamped as "?", and said so.
+    ['😀春夏秋冬', '「😀」は使えない文字なので「?」になります。「冬」は入りません（全角 4 文字・半角 8 文字まで）'],
   ]) {
     await page.fill('#text', typed);
     await settled(page);

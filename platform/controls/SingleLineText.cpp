@@ -1,9 +1,11 @@
 #include "platform/controls/SingleLineText.h"
 
+#include "platform/sysutils/Cp932.h"
+
 namespace {
 
-bool EndsLine(char16_t c) { return c == u'\r' || c == u'\n' || c == 0x85 || c == 0x2028 || c == 0x2029; }
-bool IsControl(char16_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0); }
+bool EndsLine(char32_t c) { return c == U'\r' || c == U'\n' || c == 0x85 || c == 0x2028 || c == 0x2029; }
+bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0); }
 
 }  // namespace
 
@@ -23,4 +25,18 @@ SingleLineEdit KeepSingleLine(std::u16string_view before, std::u16string_view af
   edit.text = std::u16string(after.substr(0, prefix)) + kept + std::u16string(after.substr(after.size() - suffix));
   edit.cursor = static_cast<int>(prefix + kept.size());
   return edit;
+}
+
+std::optional<std::string> KeepFirstLine(std::string_view utf8) {
+  std::string kept;
+  bool ended = false;
+  for (size_t at = 0; at < utf8.size();) {
+    const size_t length = Utf8SequenceLength(utf8, at);
+    if (length == 0) return std::nullopt;  // (the rest must still be UTF-8)
+    const char32_t c = DecodeUtf8(utf8, at, length);
+    ended = ended || EndsLine(c);
+    if (!ended && !IsControl(c)) kept.append(utf8.substr(at, length));
+    at += length;
+  }
+  return kept;
 }

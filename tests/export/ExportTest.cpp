@@ -253,6 +253,11 @@ TEST(Exporter, CommandLineWritesByteForByteWhatTheWindowWrites) {
   } cases[] = {
       {"blank", {}, [](TForm1&, RecordingInterface&) {}},
       {"text", {"--text", "春夏秋冬"}, [](TForm1& f, RecordingInterface&) { f.Edit1.SetTextByUser(Ansi("春夏秋冬")); }},
+      // What the field keeps of a pasted text: its first line, without
+      // control characters.
+      {"line-read-with-cr", {"--text", "春夏\r"}, [](TForm1& f, RecordingInterface&) { f.Edit1.SetTextByUser(Ansi("春夏")); }},
+      {"two-lines", {"--text", "AB\nCD"}, [](TForm1& f, RecordingInterface&) { f.Edit1.SetTextByUser(Ansi("AB")); }},
+      {"a-tab", {"--text", "A\tB\x7F"}, [](TForm1& f, RecordingInterface&) { f.Edit1.SetTextByUser(Ansi("AB")); }},
       {"picture", {"--picture", dir / "photo.jpg", "--text", "春"},
        [&](TForm1& f, RecordingInterface& ui) {
          ui.open_answers.push_back(dir / "photo.jpg");
@@ -299,6 +304,30 @@ TEST(Exporter, CommandLineWritesByteForByteWhatTheWindowWrites) {
   std::string err;
   EXPECT_EQ(RunExporter({dir / "cli-blank.htm"}, &err), 1);
   EXPECT_EQ(err, "ファイル名を変更して保存してください\n");
+}
+
+TEST(Exporter, SaysWhatOfTheTextIsNotStampedAsTypedAndRefusesTextThatIsNotUtf8) {
+  TempDir dir;
+  struct Case {
+    std::string text;
+    std::string said;
+  } cases[] = {
+      {"春夏秋冬", ""},
+      {"😀春€", "「😀€」は使えない文字なので「?」になります\n"},
+      {"ABCDEFGHIJ", "「IJ」は入りません（全角 4 文字・半角 8 文字まで）\n"},
+      {"한AB春夏秋冬", "「한」は使えない文字なので「?」になります\n「冬」は入りません（全角 4 文字・半角 8 文字まで）\n"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string err;
+    const std::string output = dir / ("t" + std::to_string(n++) + ".htm");
+    EXPECT_EQ(RunExporter({"--text", c.text, output}, &err), 0) << c.text;  // made all the same
+    EXPECT_EQ(err, c.said) << c.text;
+  }
+  std::string err;
+  EXPECT_EQ(RunExporter({"--text", "bad\xFF", dir / "bad.htm"}, &err), 2);
+  EXPECT_EQ(err.substr(0, err.find('\n')), "tessarine-export: --text is not UTF-8");
+  EXPECT_FALSE(fs::exists(dir / "bad"));
 }
 
 // A puzzle does not depend on the monitor: at 120 dots per inch the canvas

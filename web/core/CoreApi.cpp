@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "document/StampNotes.h"
 #include "export/SenderMessage.h"
 #include "platform/controls/SingleLineText.h"
 #include "platform/web/WebPlatform.h"
@@ -120,7 +121,13 @@ EMSCRIPTEN_KEEPALIVE int tess_message_characters() { return message_characters; 
 // What the page's file chooser offers: the picture kinds the core reads
 // (PictureFormats.h).
 EMSCRIPTEN_KEEPALIVE const char* tess_picture_accept() { return Out(PictureAcceptList()); }
-EMSCRIPTEN_KEEPALIVE const char* tess_unstamped(const char* utf8) { return Out(WebSession::Unstamped(utf8)); }
+// What of the typed text the stamp does not show as typed (StampNotes.h):
+// the lines of it, "" when all shows.
+EMSCRIPTEN_KEEPALIVE const char* tess_stamp_notes(const char* utf8) {
+  std::string lines;
+  for (const std::string& note : StampNotes(utf8)) lines += (lines.empty() ? "" : "。") + note;
+  return Out(lines);
+}
 EMSCRIPTEN_KEEPALIVE const char* tess_download() { return session->Download().data(); }
 EMSCRIPTEN_KEEPALIVE size_t tess_download_size() { return session->Download().size(); }
 EMSCRIPTEN_KEEPALIVE const char* tess_download_name() { return Out(session->DownloadName()); }

@@ -183,17 +183,6 @@ bool WebSession::ExportToPlay(const std::string& name) {
   return RunExport(name, 0, 0, true);  // nothing saved: no grid to show
 }
 
-std::string WebSession::Unstamped(const std::string& utf8) {
-  size_t bytes = 0;
-  for (size_t at = 0; at < utf8.size();) {
-    const size_t length = std::max<size_t>(1, Utf8SequenceLength(utf8, at));
-    if (bytes >= kStampBytes) return utf8.substr(at);
-    bytes += Utf8ToAnsi(std::string_view(utf8).substr(at, length)).size();
-    at += length;
-  }
-  return {};
-}
-
 bool WebSession::HasPicture() const { return document_.HasPicture(); }
 
 bool WebSession::PictureLargerThanCut() const { return document_.PictureLargerThanCut(); }

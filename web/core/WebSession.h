@@ -69,9 +69,6 @@ class WebSession {
   const std::string& Download() const { return download_; }
   const std::string& DownloadName() const { return download_name_; }
   const std::vector<std::pair<std::string, std::string>>& Played() const { return played_; }
-  // What of the typed text (UTF-8) is not stamped: the characters from the
-  // eighth byte on, as the canvas takes them in code page 932.
-  static std::string Unstamped(const std::string& utf8);
 
   // The canvas as the window shows it: 360 x 360 RGBA, stretched with whole
   // pixels, with its marks; the panel's face where there is no picture.

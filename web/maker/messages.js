@@ -31,5 +31,5 @@ export const Tell = Object.freeze({
   playFolder: 'play-folder',    // {files}: a folder's files, to play
   kept: 'kept',                 // {id, text, cursor}: the text field's edit as its rule keeps it
   keptMessage: 'kept-message',  // {id, text, count}: the sender's message as kept, its characters
-  stamped: 'stamped',           // {beyond}: what of the text is not stamped
+  stamped: 'stamped',           // {notes}: what of the text is not stamped as typed, in words; '' for all
 });

@@ -32,7 +32,7 @@ export function typeText(session) {
   text.addEventListener('paste', (event) => insertFirstLine(event, event.clipboardData));
   text.addEventListener('drop', (event) => insertFirstLine(event, event.dataTransfer));
   session.on(Tell.stamped, (m) => {
-    $('stamped').textContent = m.beyond ? `「${m.beyond}」は入りません（全角 4 文字・半角 8 文字まで）` : '全角 4 文字・半角 8 文字まで';
-    $('stamped').classList.toggle('beyond', m.beyond !== '');
+    $('stamped').textContent = m.notes || '全角 4 文字・半角 8 文字まで';
+    $('stamped').classList.toggle('beyond', m.notes !== '');
   });
 }
