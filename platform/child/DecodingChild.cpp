@@ -65,11 +65,14 @@ void ServeDecoding(ChildSide& child, PictureFormat format, size_t max_file_bytes
       }
     } catch (const std::bad_alloc&) {
       rasters.assign(1, -1);
+    } catch (const EOutOfResources& e) {  // no memory file can be made for it (a file-size limit)
+      DecodeReply refused = Refusal(DecodeReply::kOutOfResources);
+      refused.message = e.Message();
+      child.Reply(refused, {});
     }
     for (NativeFile raster : rasters)
       if (raster < 0) child.Reply(Refusal(DecodeReply::kOutOfMemory), {});
   }
-  reply.cpu_milliseconds = child.CpuMilliseconds();
   child.Reply(reply, rasters);
   std::abort();  // (Reply ends the process)
 }

@@ -8,7 +8,7 @@
 // limits the system keeps, set before the child reads a byte) and a time
 // on the clock for a child that sleeps or is stopped. The child reads the
 // file, decodes it, makes the picture's overview (PictureFrame.h) and
-// replies: the raster's size and its CPU time, or what the reader threw;
+// replies: the raster's size, or what the reader threw;
 // the rasters themselves go in memory the program maps, never copied. The
 // program reads the reply into a raster or a refusal, saying why truly: the
 // CPU limit, memory, or an end from elsewhere.
@@ -42,8 +42,6 @@ class ChildSide {
   // raster's (-1 for none: the raster is on the heap).
   virtual RasterMemory& Rasters() = 0;
   virtual NativeFile HandleOf(const std::uint8_t* pixels) = 0;
-  // The CPU time the child has used, in milliseconds.
-  virtual std::uint32_t CpuMilliseconds() = 0;
   // Sends the reply and the rasters' handles to the program, and ends.
   [[noreturn]] virtual void Reply(const DecodeReply& reply, const std::vector<NativeFile>& rasters) = 0;
 };

@@ -19,7 +19,7 @@ std::uint32_t Get(std::string_view in, size_t at) {
   return v;
 }
 
-constexpr size_t kFixed = 7 * 4;
+constexpr size_t kFixed = 6 * 4;
 
 }  // namespace
 
@@ -30,14 +30,13 @@ std::string DecodeReply::Encode() const {
   Put(out, static_cast<std::uint32_t>(height));
   Put(out, static_cast<std::uint32_t>(jpeg_code));
   Put(out, static_cast<std::uint32_t>(overview_factor));
-  Put(out, cpu_milliseconds);
   Put(out, static_cast<std::uint32_t>(message.size()));
   return out + message;
 }
 
 DecodeReply DecodeReply::Decode(std::string_view bytes) {
   DecodeReply reply;
-  if (bytes.size() < kFixed || Get(bytes, 0) > kFailed || Get(bytes, 24) != bytes.size() - kFixed) return reply;
+  if (bytes.size() < kFixed || Get(bytes, 0) > kFailed || Get(bytes, 20) != bytes.size() - kFixed) return reply;
   const std::int32_t width = static_cast<std::int32_t>(Get(bytes, 4)), height = static_cast<std::int32_t>(Get(bytes, 8));
   const std::int32_t factor = static_cast<std::int32_t>(Get(bytes, 16));
   if (width < 0 || height < 0 || std::int64_t{width} * height > TBitmap::kMaxPixels || factor < 1 ||
@@ -48,7 +47,6 @@ DecodeReply DecodeReply::Decode(std::string_view bytes) {
   reply.height = height;
   reply.jpeg_code = static_cast<std::int32_t>(Get(bytes, 12));
   reply.overview_factor = factor;
-  reply.cpu_milliseconds = Get(bytes, 20);
   reply.message = AnsiString(bytes.substr(kFixed));
   return reply;
 }
@@ -99,4 +97,8 @@ EOutOfResources DecodingTookTooMuchMemory(std::uint64_t limit_bytes) {
 
 EOutOfResources DecodingEndedAbruptly() {
   return EOutOfResources(Ansi("画像を読み込めません (読み込みが途中で止まりました)"));
+}
+
+EOutOfResources DecodingFileSizeLimit() {
+  return EOutOfResources(Ansi("画像を読み込めません (ファイルの大きさの上限が小さすぎます)"));
 }

@@ -2,7 +2,7 @@
 // What a decoding child says of its work, as bytes for the way back: the
 // raster's size and its overview's factor (1 for none), or the exception
 // the reader threw (its kind, its JPEG code, its message), or that memory
-// ran out; and the CPU time the child used.
+// ran out.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,7 +19,6 @@ struct DecodeReply {
   Kind kind = kFailed;
   std::int32_t width = 0, height = 0, jpeg_code = 0;
   std::int32_t overview_factor = 1;
-  std::uint32_t cpu_milliseconds = 0;
   AnsiString message;
 
   std::string Encode() const;
@@ -40,3 +39,6 @@ DecodeReply DecodeForReply(PictureFormat format, std::string_view file, std::uni
 EOutOfResources DecodingTookTooLong();
 EOutOfResources DecodingTookTooMuchMemory(std::uint64_t limit_bytes = kMaxLoadBytes);
 EOutOfResources DecodingEndedAbruptly();
+// The raster's memory could not be made: the files the program may write
+// are limited to less.
+EOutOfResources DecodingFileSizeLimit();

@@ -65,7 +65,11 @@ class MemfdRasters final : public RasterMemory {
  public:
   std::uint8_t* Get(size_t bytes) override {
     Fd fd(::memfd_create("tessarine-raster", MFD_CLOEXEC));
-    if (fd.get() < 0 || ::ftruncate(fd.get(), static_cast<off_t>(bytes)) != 0) return nullptr;
+    if (fd.get() < 0) return nullptr;
+    if (::ftruncate(fd.get(), static_cast<off_t>(bytes)) != 0) {
+      if (errno == EFBIG) throw DecodingFileSizeLimit();  // the raster's memory is a file, under the program's limit
+      return nullptr;
+    }
     // The child's pages all at once: a page fault for each of a large
     // raster's 4 KB pages would cost more than decoding into them.
     void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd.get(), 0);
@@ -125,12 +129,6 @@ class PosixChildSide final : public ChildSide {
   }
   RasterMemory& Rasters() override { return rasters_; }
   NativeFile HandleOf(const std::uint8_t* pixels) override { return rasters_.FdOf(pixels); }
-  std::uint32_t CpuMilliseconds() override {
-    rusage used{};
-    ::getrusage(RUSAGE_SELF, &used);
-    return static_cast<std::uint32_t>((used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1000 +
-                                      (used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1000);
-  }
   [[noreturn]] void Reply(const DecodeReply& reply, const std::vector<NativeFile>& rasters) override {
     const std::string bytes = reply.Encode();
     iovec part{const_cast<char*>(bytes.data()), bytes.size()};

@@ -52,6 +52,7 @@ FileError Cause(int error) {
     case EROFS: return FileError::kReadOnly;
     case EACCES: case EPERM: return FileError::kDenied;
     case ENOSPC: case EDQUOT: return FileError::kNoSpace;
+    case EFBIG: return FileError::kTooLarge;
     case EIO: return FileError::kIo;
     default: return FileError::kOther;
   }

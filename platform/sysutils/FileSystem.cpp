@@ -18,6 +18,7 @@ AnsiString FileErrorText(FileError error) {
     case FileError::kReadOnly: return Ansi("読み取り専用の場所です");
     case FileError::kDenied: return Ansi("書き込む権限がありません");
     case FileError::kNoSpace: return Ansi("ディスクの空き容量が足りません");
+    case FileError::kTooLarge: return Ansi("ファイルの大きさの上限を超えます");
     case FileError::kIo: return Ansi("装置の読み書きに失敗しました");
     case FileError::kOther: return Ansi("原因はわかりません");
   }

@@ -23,6 +23,7 @@ enum class FileError {
   kReadOnly,   // the place is read-only
   kDenied,     // no permission
   kNoSpace,    // the disk, or the user's share of it, is full
+  kTooLarge,   // larger than the program may write a file (a file-size limit)
   kIo,         // the device failed
   kOther,
 };

@@ -145,11 +145,6 @@ class Win32ChildSide final : public ChildSide {
     HANDLE section = rasters_.SectionOf(pixels);
     return section ? AsNative(section) : -1;
   }
-  std::uint32_t CpuMilliseconds() override {
-    FILETIME created, ended, kernel, user;
-    if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;
-    return static_cast<std::uint32_t>((Hundreds(kernel) + Hundreds(user)) / 10000);
-  }
   // The reply on its way: its length, its bytes, the number of rasters and
   // their sections' handles as the child holds them.
   [[noreturn]] void Reply(const DecodeReply& reply, const std::vector<NativeFile>& rasters) override {

@@ -45,6 +45,7 @@ FileError Cause(DWORD error) {
     case ERROR_WRITE_PROTECT: return FileError::kReadOnly;
     case ERROR_ACCESS_DENIED: case ERROR_SHARING_VIOLATION: return FileError::kDenied;
     case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: return FileError::kNoSpace;
+    case ERROR_FILE_TOO_LARGE: return FileError::kTooLarge;
     case ERROR_CRC: case ERROR_WRITE_FAULT: case ERROR_GEN_FAILURE: return FileError::kIo;
     default: return FileError::kOther;
   }

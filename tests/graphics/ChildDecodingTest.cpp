@@ -6,7 +6,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <condition_variable>
 #include <filesystem>
@@ -281,6 +283,11 @@ TEST(ChildDecoding, TheChildHasAGroupOfItsOwnAndDiesWithItsProgram) {
   std::vector<pid_t> children;
   ASSERT_TRUE(Eventually([&] { return !(children = DecodingChildren(program)).empty(); }));
   const pid_t child = children.front();
+  // Orphans come to this process, whose group is another of the session's:
+  // the child's group is then not orphaned by its program's end, so no
+  // SIGHUP of the system's ends it in its stead, and only dying with its
+  // program can.
+  ::prctl(PR_SET_CHILD_SUBREAPER, 1);
   // Under way: its limits are set, so it has arranged to die with its
   // program, which it does first of all.
   ASSERT_TRUE(Eventually([&] {
@@ -292,10 +299,84 @@ TEST(ChildDecoding, TheChildHasAGroupOfItsOwnAndDiesWithItsProgram) {
   EXPECT_EQ(getpgid(child), child);
   EXPECT_NE(getpgid(child), getpgid(program));
   ::kill(child, SIGSTOP);
+  ASSERT_TRUE(Eventually([&] { return ChildState(child) == 'T'; }));
   ::kill(program, SIGKILL);
   int status = 0;
   waitpid(program, &status, 0);
   EXPECT_TRUE(Eventually([&] { return Ended(child); })) << "the stopped child outlived its program";
+  ::kill(child, SIGKILL);  // (should it still be there)
+  waitpid(child, &status, 0);
+  ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+namespace {
+
+// The descriptors the program has open now.
+int OpenDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+// The files of the system, but for one that grows as soon as it is opened
+// for a child: by `more` bytes, appended.
+class GrowingFileSystem final : public FileSystem {
+ public:
+  explicit GrowingFileSystem(std::string more) : more_(std::move(more)) {}
+  FileError CreateDir(const std::string& path) override { return TestEnv().Files().CreateDir(path); }
+  void WriteNewFile(const std::string& path, std::string_view bytes) override { TestEnv().Files().WriteNewFile(path, bytes); }
+  bool Exists(const std::string& path) override { return TestEnv().Files().Exists(path); }
+  bool RemoveFile(const std::string& path) override { return TestEnv().Files().RemoveFile(path); }
+  bool RemoveDir(const std::string& path) override { return TestEnv().Files().RemoveDir(path); }
+  size_t ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) override {
+    return TestEnv().Files().ReadFileInto(path, max_bytes, place);
+  }
+  std::optional<NativeFile> OpenForReading(const std::string& path, size_t max_bytes) override {
+    std::optional<NativeFile> file = TestEnv().Files().OpenForReading(path, max_bytes);
+    std::ofstream(path, std::ios::binary | std::ios::app) << more_;
+    return file;
+  }
+
+ private:
+  std::string more_;
+};
+
+}  // namespace
+
+// A load keeps no descriptor of its own once it is over: not the picture
+// file the program opened for its child, not the memory its raster came
+// in, not a file that opened only after its load was abandoned.
+TEST(ChildDecoding, ALoadLeavesNoDescriptorOpen) {
+  TempDir dir;
+  std::ofstream(dir / "small.bmp", std::ios::binary) << MakeBmp({40, 4, 4, 24, 0, {}, {}, std::string(48, 'a')});
+  // 3 MB of raster: in the memory the child hands over.
+  std::ofstream(dir / "large.bmp", std::ios::binary) << MakeBmp({40, 1000, 1000, 24, 0, {}, {}, std::string(3000000, 'b')});
+  const int before = OpenDescriptors();
+  for (int round = 0; round < 3; ++round)
+    for (const char* name : {"small.bmp", "large.bmp"}) {
+      auto job = StartDecoding(PictureFormat::kBmp, dir / name, size_t{1} << 30);
+      job->Wait(-1);
+      EXPECT_NE(job->Result(), nullptr) << name;  // taken, and dropped
+    }
+  EXPECT_EQ(OpenDescriptors(), before);
+  StalledFileSystem stalled;
+  auto abandoned = StartDecoding(PictureFormat::kBmp, dir / "large.bmp", size_t{1} << 30, &stalled);
+  ASSERT_TRUE(Eventually([&] { return stalled.Asked(); }));
+  abandoned->Abandon();
+  stalled.Answer();  // the file opens now, for no one
+  EXPECT_TRUE(Eventually([&] { return OpenDescriptors() == before; })) << OpenDescriptors() << " open, " << before << " before";
+}
+
+// The child reads no more than the program allowed when it opened the file:
+// a bitmap whose second half came after that is read as cut short.
+TEST(ChildDecoding, AFileThatGrowsAfterItWasOpenedIsReadOnlyAsFarAsAllowed) {
+  TempDir dir;
+  const std::string bitmap = MakeBmp({40, 100, 100, 24, 0, {}, {}, std::string(30000, 'c')});
+  const size_t half = bitmap.size() / 2;
+  std::ofstream(dir / "p.bmp", std::ios::binary) << bitmap.substr(0, half);
+  GrowingFileSystem growing(bitmap.substr(half));
+  EXPECT_EQ(Refusal(StartDecoding(PictureFormat::kBmp, dir / "p.bmp", half, &growing)), "ストリームからの読み込みエラー");
+  EXPECT_EQ(Refusal(PictureFormat::kBmp, dir / "p.bmp"), "");  // whole now
 }
 
 // With few descriptors allowed, a picture loads, or is refused for a reason

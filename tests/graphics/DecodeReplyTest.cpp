@@ -13,7 +13,7 @@ namespace {
 std::string Bytes(std::uint32_t kind, std::uint32_t width, std::uint32_t height, std::uint32_t factor,
                   std::uint32_t message_length, const std::string& message) {
   std::string out;
-  for (std::uint32_t v : {kind, width, height, std::uint32_t{0}, factor, std::uint32_t{250}, message_length})
+  for (std::uint32_t v : {kind, width, height, std::uint32_t{0}, factor, message_length})
     for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i));
   return out + message;
 }
@@ -26,14 +26,12 @@ TEST(DecodeReply, WhatWasWrittenIsReadBack) {
   sent.width = 4000;
   sent.height = 3000;
   sent.overview_factor = 8;
-  sent.cpu_milliseconds = 1234;
   sent.message = Ansi("ビットマップイメージが不正です");
   const DecodeReply read = DecodeReply::Decode(sent.Encode());
   EXPECT_EQ(read.kind, sent.kind);
   EXPECT_EQ(read.width, 4000);
   EXPECT_EQ(read.height, 3000);
   EXPECT_EQ(read.overview_factor, 8);
-  EXPECT_EQ(read.cpu_milliseconds, 1234u);
   EXPECT_EQ(read.message, sent.message);
   EXPECT_EQ(DecodeReply::Decode(Bytes(DecodeReply::kDone, 7, 5, 1, 2, "ok")).kind, DecodeReply::kDone);
 }
@@ -45,7 +43,7 @@ TEST(DecodeReply, AMalformedReplyIsNoReply) {
     std::string bytes;
   } cases[] = {
       {"nothing", ""},
-      {"shorter than its fixed part", whole.substr(0, 27)},
+      {"shorter than its fixed part", whole.substr(0, 23)},
       {"its message cut short", whole.substr(0, whole.size() - 1)},
       {"longer than its message", whole + "!"},
       {"a length field larger than what follows", Bytes(DecodeReply::kDone, 7, 5, 1, 3, "ok")},
