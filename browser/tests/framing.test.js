@@ -157,6 +157,17 @@ test('on phones 390 and 320 wide: the settings a send needs above the canvas, th
   await settled(page);
   assert.equal(await page.getAttribute('#canvas', 'data-frame'), '');
   assert.equal(await page.locator('#cut').isVisible(), false);
+  // One between the square and the board (1000 x 800): framed whole, and
+  // zoomed in as far as it goes, no closer than its own shorter side.
+  const between = path.join(work, 'between.png');
+  execFileSync('convert', ['-size', '1000x800', 'gradient:red-blue', between]);
+  await page.setInputFiles('#picture', between);
+  await page.waitForFunction(() => document.getElementById('canvas').dataset.frame);
+  await settled(page);
+  assert.deepEqual(await frame(page), [100, 0, 800]);
+  for (let i = 0; i < 8; i++) await page.click('#zoom-in');
+  await settled(page);
+  assert.deepEqual(await frame(page), [100, 0, 800], 'zoomed in beyond its pixels');
   await context.close();
 });
 
