@@ -38,6 +38,10 @@ def single_bytes():
     return points
 
 
+# Each character in one part only: code page 932 maps a few characters
+# twice (the NEC rows repeat symbols of the first), and they stay in the
+# first part that holds them, as the core asks for the first mapping's lead
+# byte.
 PARTS = [
     single_bytes() | cp932(range(0x81, 0x85)),   # Latin, kana, symbols
     cp932(range(0x88, 0x99)) - cp932([0x98]) | {  # JIS level 1 kanji: 889F to 9872
@@ -46,6 +50,7 @@ PARTS = [
     | cp932(range(0x99, 0xA0)) | cp932(range(0xE0, 0xEB)),  # level 2
     cp932([0x87]) | cp932([0xED, 0xEE]) | cp932([0xFA, 0xFB, 0xFC]),  # NEC and IBM
 ]
+PARTS = [part - set().union(*PARTS[:n]) for n, part in enumerate(PARTS)]
 
 
 def main(out_dir, fonts):
@@ -66,7 +71,7 @@ def main(out_dir, fonts):
             options.recalc_average_width = False
             options.prune_unicode_ranges = False
             options.hinting = True
-            font = TTFont(path)
+            font = TTFont(path, recalcTimestamp=False)  # the same bytes at every build
             subsetter = subset.Subsetter(options)
             subsetter.populate(unicodes=points)
             subsetter.subset(font)
