@@ -1,9 +1,12 @@
 // Debian's Chromium, headless, with no network of its own: it reaches only
 // the loopback server and file:// pages.
 import { chromium } from 'playwright-core';
+import { patience } from './patience.js';
 
-export function launch() {
-  return chromium.launch({
+// Every context it makes waits with patience (patience.js) rather than
+// Playwright's 30 s.
+export async function launch() {
+  const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
     args: [
@@ -17,7 +20,15 @@ export function launch() {
       '--disable-default-apps',
       '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
     ],
+    timeout: patience,
   });
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (options) => {
+    const context = await newContext(options);
+    context.setDefaultTimeout(patience);
+    return context;
+  };
+  return browser;
 }
 
 // A page whose Math.random follows `seed`, in a context of `device`

@@ -29,6 +29,8 @@ import { createServer } from 'node:net';
 import { chromium } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
 
+import { patience } from './patience.js';
+
 export const engineNames = ['chromium', 'firefox', 'webkit'];
 
 export const phone = { width: 390, height: 844, scale: 3, touch: true };
@@ -56,24 +58,57 @@ const firefoxPrefs = {
   'intl.accept_languages': 'ja',
 };
 
+// The helper programs (an X server, a window manager, a WebDriver), each
+// with the end of what it said on stderr, and how it ended once it has.
 const children = new Set();
 process.on('exit', () => { for (const child of children) child.kill('SIGKILL'); });
 function child(command, args, options) {
-  const proc = spawn(command, args, { stdio: 'ignore', ...options });
+  const proc = spawn(command, args, { stdio: ['ignore', 'ignore', 'pipe'], ...options });
+  proc.said = '';
+  proc.stderr?.on('data', (chunk) => { proc.said = (proc.said + chunk).slice(-2000); });
+  proc.name = command;
   children.add(proc);
-  proc.on('exit', () => children.delete(proc));
+  proc.on('exit', (code, signal) => {
+    children.delete(proc);
+    proc.ended = signal ? `ended by ${signal}` : `ended with status ${code}`;
+  });
+  proc.on('error', (error) => { proc.ended = `could not start: ${error.message}`; });
   return proc;
 }
 
-async function until(what, check, seconds = 30) {
-  const deadline = Date.now() + seconds * 1000;
-  for (;;) {
-    try {
-      const value = await check();
-      if (value) return value;
-    } catch {}
-    if (Date.now() > deadline) throw new Error(`gave up waiting for ${what} after ${seconds} s`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
+// What each wait in progress has seen last, said should the run be ended
+// while it waits.
+const waiting = new Map();
+process.on('exit', () => {
+  for (const [what, seen] of waiting) process.stderr.write(`ended while waiting for ${what}; seen last: ${seen}\n`);
+});
+process.on('SIGTERM', () => process.exit(143));
+
+// Waits for `check` to give something true, which it returns. `check` may
+// say what it sees through its argument; what it throws counts as seen.
+// Fails at once, with its words, should `helper` end first, and after
+// `patience` with what was seen last.
+async function until(what, check, helper) {
+  const deadline = Date.now() + patience;
+  let seen = 'nothing yet';
+  waiting.set(what, seen);
+  try {
+    for (;;) {
+      try {
+        const value = await check((text) => { seen = String(text); });
+        if (value) return value;
+      } catch (error) {
+        seen = error.message;
+      }
+      waiting.set(what, seen);
+      if (helper?.ended) {
+        throw new Error(`${helper.name} ${helper.ended} before ${what} was ready; it said: ${helper.said.trim() || 'nothing'}`);
+      }
+      if (Date.now() > deadline) throw new Error(`gave up waiting for ${what} after ${patience / 1000} s; seen last: ${seen}`);
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  } finally {
+    waiting.delete(what);
   }
 }
 
@@ -86,7 +121,7 @@ export async function startEngine(name, { scripts = true } = {}) {
 
 async function startChromium(scripts) {
   const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', headless: true,
-    args: chromiumArgs });
+    args: chromiumArgs, timeout: patience });
   return {
     name: 'chromium',
     async open(url, device = phone) {
@@ -94,6 +129,7 @@ async function startChromium(scripts) {
         viewport: { width: device.width, height: device.height }, deviceScaleFactor: device.scale,
         isMobile: device.touch, hasTouch: device.touch, javaScriptEnabled: scripts, locale: 'ja-JP',
       });
+      context.setDefaultTimeout(patience);
       const page = await context.newPage();
       await page.goto(url, { waitUntil: 'load' });
       return {
@@ -115,13 +151,14 @@ async function startChromium(scripts) {
 async function startFirefox(scripts) {
   const browser = await puppeteer.launch({
     browser: 'firefox', executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr', headless: true,
-    extraPrefsFirefox: { ...firefoxPrefs, 'javascript.enabled': scripts },
+    extraPrefsFirefox: { ...firefoxPrefs, 'javascript.enabled': scripts }, timeout: patience, protocolTimeout: patience,
   });
   return {
     name: 'firefox',
     async open(url, device = phone) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
+      page.setDefaultTimeout(patience);
       await page.setViewport({ width: device.width, height: device.height, deviceScaleFactor: device.scale,
         hasTouch: device.touch, isMobile: device.touch });
       await page.goto(url, { waitUntil: 'load' });
@@ -156,28 +193,31 @@ function freePort() {
 async function webkitDisplay(device) {
   const xvfb = child('Xvfb', ['-displayfd', '3', '-screen', '0',
     `${device.width * device.scale}x${device.height * device.scale}x24`, '-nolisten', 'tcp'],
-  { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
-  const display = await new Promise((resolve, reject) => {
-    let text = '';
-    xvfb.stdio[3].on('data', (chunk) => {
-      text += chunk;
-      if (text.includes('\n')) resolve(':' + text.trim());
-    });
-    xvfb.on('exit', () => reject(new Error('Xvfb ended before it showed a display')));
-  });
+  { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
+  let shown = '';
+  xvfb.stdio[3].on('data', (chunk) => { shown += chunk; });
+  const display = await until('Xvfb to show a display', () => shown.includes('\n') && ':' + shown.trim(), xvfb);
   const env = { ...process.env, DISPLAY: display, GDK_SCALE: String(device.scale) };
   const openbox = child('openbox', [], { env });
   // Full screen needs the window manager running.
-  await until('openbox', () => new Promise((resolve) => {
-    const xprop = spawn('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env, stdio: ['ignore', 'pipe', 'ignore'] });
+  await until('openbox to manage the screen', (see) => new Promise((resolve) => {
+    const xprop = spawn('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env, stdio: ['ignore', 'pipe', 'pipe'] });
     let out = '';
     xprop.stdout.on('data', (chunk) => { out += chunk; });
-    xprop.on('exit', () => resolve(out.includes('window id')));
-  }));
+    xprop.stderr.on('data', (chunk) => { out += chunk; });
+    xprop.on('exit', () => {
+      see(`xprop: ${out.trim()}`);
+      resolve(out.includes('window id'));
+    });
+  }), openbox);
   const port = await freePort();
   const driver = child(process.env.WEBKIT_DRIVER ?? 'WebKitWebDriver', [`--port=${port}`], { env });
   const base = `http://127.0.0.1:${port}`;
-  await until('WebKitWebDriver', async () => (await (await fetch(`${base}/status`)).json()).value.ready);
+  await until('WebKitWebDriver to be ready', async (see) => {
+    const status = await (await fetch(`${base}/status`)).json();
+    see(JSON.stringify(status));
+    return status.value.ready;
+  }, driver);
   return { base, stop: () => { for (const p of [driver, openbox, xvfb]) p.kill(); } };
 }
 
@@ -202,16 +242,17 @@ async function startWebKit(scripts) {
       if (!displays.has(key)) displays.set(key, webkitDisplay(device));
       const { base } = await displays.get(key);
       const session = await webdriver(base, 'POST', '/session', { capabilities: { alwaysMatch: {
+        timeouts: { script: patience, pageLoad: patience },
         'webkitgtk:browserOptions': { binary, args: ['--automation', '--full-screen', `--enable-javascript-markup=${scripts}`] } } } });
       const at = `/session/${session.sessionId}`;
       const call = (method, path, body) => webdriver(base, method, at + path, body);
       await call('POST', '/window/fullscreen', {});
       await call('POST', '/url', { url });
-      let seen = [];
-      await until(`a full-screen window of ${device.width} x ${device.height}`, async () => {
-        seen = await call('POST', '/execute/sync', { script: 'return [innerWidth, innerHeight, devicePixelRatio]', args: [] });
+      await until(`a full-screen window of ${device.width} x ${device.height}`, async (see) => {
+        const seen = await call('POST', '/execute/sync', { script: 'return [innerWidth, innerHeight, devicePixelRatio]', args: [] });
+        see(`inner size and pixel ratio ${seen}`);
         return seen[0] === device.width && seen[1] === device.height;
-      }, 10).catch((error) => { throw new Error(`${error.message}: ${seen}`); });
+      });
       const pointer = (x, y) => ({ type: 'pointer', id: 'finger', parameters: { pointerType: 'mouse' }, actions: [
         { type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' },
         { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }] });

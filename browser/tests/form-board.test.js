@@ -47,7 +47,7 @@ for (const name of engineNames) {
     before(async () => { engine = await startEngine(name, { scripts: false }); });
     after(() => engine?.close());
 
-    test('the one file at every grid and a folder\'s page: shuffled at once, a tap beside the gap moves, any other tap nothing, reset goes back', { timeout: 300000 }, async () => {
+    test('the one file at every grid and a folder\'s page: shuffled at once, a tap beside the gap moves, any other tap nothing, reset goes back', async () => {
       for (const { what, url, n } of pages) {
         const page = await engine.open(url, phone);
         try {
@@ -102,7 +102,7 @@ for (const name of engineNames) {
       }
     });
 
-    test('a 3 x 3 solved by taps shows the whole picture, the congratulation and the message as text; then nothing moves', { timeout: 300000 }, async () => {
+    test('a 3 x 3 solved by taps shows the whole picture, the congratulation and the message as text; then nothing moves', async () => {
       for (const { what, url } of pages.filter((p) => p.n === 3)) {  // the one file
         const page = await engine.open(url, phone);
         try {
@@ -125,7 +125,7 @@ for (const name of engineNames) {
     });
 
     // WebKit, as Safari, takes Tab to text fields and buttons only.
-    test('from the keyboard: Tab reaches a tile beside the gap, Space moves it', { skip: name === 'webkit', timeout: 60000 }, async () => {
+    test('from the keyboard: Tab reaches a tile beside the gap, Space moves it', { skip: name === 'webkit' }, async () => {
       const { what, url, n } = pages.find((p) => p.n === 4);
       const page = await engine.open(url, laptop);
       try {
@@ -142,7 +142,7 @@ for (const name of engineNames) {
       }
     });
 
-    test('in landscape, the board, its controls and the solved message fit the screen', { timeout: 120000 }, async () => {
+    test('in landscape, the board, its controls and the solved message fit the screen', async () => {
       const { what, url } = pages.find((p) => p.n === 3);
       const page = await engine.open(url, phoneLandscape);
       try {
@@ -166,7 +166,7 @@ for (const name of engineNames) {
   });
 }
 
-test('an engine without :has() and without scripts shows the whole picture and says how to play it', { timeout: 120000 }, async () => {
+test('an engine without :has() and without scripts shows the whole picture and says how to play it', async () => {
   const engine = await startEngine('chromium', { scripts: false });
   const { what, url, n } = pages.find((p) => p.n === 4);
   const page = await engine.open(url, phone);

@@ -66,7 +66,7 @@ function meanDifference(a, b) {
   return sum / n;
 }
 
-test('a photo is framed at once; a drag, two fingers, the wheel and the keys move it; the one file is the exporter\'s --crop of it', { timeout: 300000 }, async () => {
+test('a photo is framed at once; a drag, two fingers, the wheel and the keys move it; the one file is the exporter\'s --crop of it', async () => {
   const { page, context, cdp } = await openPhone();
   await page.setInputFiles('#picture', photo);
   await page.waitForFunction(() => document.getElementById('canvas').dataset.frame);
@@ -132,7 +132,7 @@ test('a photo is framed at once; a drag, two fingers, the wheel and the keys mov
   await context.close();
 });
 
-test('on phones 390 and 320 wide: the settings a send needs above the canvas, the captions on one line; a small picture stays as designed', { timeout: 120000 }, async () => {
+test('on phones 390 and 320 wide: the settings a send needs above the canvas, the captions on one line; a small picture stays as designed', async () => {
   for (const width of [390, 320]) {
     const context = await browser.newContext({ ...phone, viewport: { width, height: 844 }, locale: 'ja-JP' });
     const page = await context.newPage();
@@ -171,7 +171,7 @@ test('on phones 390 and 320 wide: the settings a send needs above the canvas, th
   await context.close();
 });
 
-test('while a picture loads, nothing can be saved, played or sent; a blank canvas is not played or sent', { timeout: 120000 }, async () => {
+test('while a picture loads, nothing can be saved, played or sent; a blank canvas is not played or sent', async () => {
   const { page, context } = await openPhone();
   await page.waitForFunction(() => !document.getElementById('export').disabled);
   const usable = () => page.evaluate(() => ['export', 'play', 'share'].map((id) => !document.getElementById(id).disabled));

@@ -10,6 +10,7 @@ import path from 'node:path';
 
 import { laptop, phone, startEngine } from '../lib/engines.js';
 import { exportPuzzle, site, workFolder } from '../lib/export.js';
+import { patience } from '../lib/patience.js';
 import { serve } from '../lib/server.js';
 import { readZip } from '../lib/zip.js';
 
@@ -49,9 +50,9 @@ function expected(c, folder) {
 
 // Waits in the page for `condition` (a function's source, run there).
 async function until(page, what, condition) {
-  const deadline = Date.now() + 60000;
+  const deadline = Date.now() + patience;
   while (!(await page.evaluate(condition))) {
-    assert.ok(Date.now() < deadline, `waited 60 s for ${what}`);
+    assert.ok(Date.now() < deadline, `waited ${patience / 1000} s for ${what}`);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
 }
@@ -116,7 +117,7 @@ for (const name of ['firefox', 'webkit']) {
     before(async () => { engine = await startEngine(name); });
     after(() => engine?.close());
 
-    test('its zips and one files are the exporter\'s bytes', { timeout: 600000 }, async () => {
+    test('its zips and one files are the exporter\'s bytes', async () => {
       const reference = path.join(work, `reference-${name}`);
       mkdirSync(reference);
       for (const [c, device] of cases.map((c, i) => [c, i % 2 ? phone : laptop])) {

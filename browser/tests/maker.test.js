@@ -13,6 +13,7 @@ import path from 'node:path';
 
 import { launch, seededPage } from '../lib/browser.js';
 import { exportPuzzle, root, site, workFolder } from '../lib/export.js';
+import { patience } from '../lib/patience.js';
 import { openClassic, solveClassicByClicks, solveModernWithKeys } from '../lib/play.js';
 import { serve } from '../lib/server.js';
 import { readZip } from '../lib/zip.js';
@@ -45,14 +46,14 @@ function nextDecodingWorker(page) {
   });
 }
 
-// Resolves once `worker` is ended; fails naming `what` after a minute.
+// Resolves once `worker` is ended; fails naming `what` after `patience`.
 async function ended(worker, what) {
   let timer;
   const closed = worker.closed;
-  const gaveUp = new Promise((resolve) => { timer = setTimeout(() => resolve('waiting'), 60000); });
+  const gaveUp = new Promise((resolve) => { timer = setTimeout(() => resolve('waiting'), patience); });
   const result = await Promise.race([closed.then(() => 'ended'), gaveUp]);
   clearTimeout(timer);
-  assert.equal(result, 'ended', `${what} still runs after a minute`);
+  assert.equal(result, 'ended', `${what} still runs after ${patience / 1000} s`);
 }
 
 before(async () => {
@@ -314,7 +315,7 @@ test('the text field says what it stamps: four full-width or eight half-width ch
     ['A春夏秋冬X', '「X」は入りません（全角 4 文字・半角 8 文字まで）'],  // 冬 cut in two, its first byte stamped
     ['春夏秋冬', '全角 4 文字・半角 8 文字まで'],
     // What code page 932 cannot hold is stamped as "?", and said so.
-    ['😀春夏秋冬', '「😀」は使えない文字なので「?」になります。「冬」は入りません（全角 4 文字・半角 8 文字まで）'],
+    ['😀AB春夏秋冬', '「😀」は使えない文字なので「?」になります。「冬」は入りません（全角 4 文字・半角 8 文字まで）'],
   ]) {
     await page.fill('#text', typed);
     await settled(page);
@@ -355,7 +356,7 @@ test('on a slow first visit the core is fetched once, by the service worker, and
   const context = await browser.newContext({ ...phone, locale: 'ja-JP' });
   const page = await context.newPage();
   await page.goto(slow.url('index.html'));
-  await page.waitForFunction(() => !document.getElementById('export').disabled, null, { timeout: 60000 });
+  await page.waitForFunction(() => !document.getElementById('export').disabled);
   assert.equal(slow.served.filter((f) => f.path === '/tessarine-core.wasm').length, 1);
   await context.close();
   await slow.close();

@@ -50,7 +50,7 @@ for (const name of engineNames) {
     before(async () => { engine = await startEngine(name, { scripts: true }); });
     after(() => engine?.close());
 
-    test('a typed character: never shuffled whole, solved as soon as it looks whole, with the message', { timeout: 300000 }, async () => {
+    test('a typed character: never shuffled whole, solved as soon as it looks whole, with the message', async () => {
       const page = await engine.open(url.typed, phone);
       try {
         const looks = await tileLooks(page);
@@ -73,7 +73,7 @@ for (const name of engineNames) {
       }
     });
 
-    test('a reload brings the game back; so does opening the file again where the browser keeps storage', { timeout: 300000 }, async () => {
+    test('a reload brings the game back; so does opening the file again where the browser keeps storage', async () => {
       const page = await engine.open(url.numbered, phone);
       try {
         await page.tap(...await centre(page, '#start'));
@@ -120,7 +120,7 @@ for (const name of engineNames) {
     before(async () => { engine = await startEngine(name, { scripts: false }); });
     after(() => engine?.close());
 
-    test('a typed character by the form: never starts whole, solved as it looks; the peek shows the picture until pressed again', { timeout: 300000 }, async () => {
+    test('a typed character by the form: never starts whole, solved as it looks; the peek shows the picture until pressed again', async () => {
       const page = await engine.open(url.typed, phone);
       try {
         const looks = await tileLooks(page);

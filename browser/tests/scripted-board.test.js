@@ -35,7 +35,7 @@ for (const name of ['firefox', 'webkit']) {
     before(async () => { engine = await startEngine(name, { scripts: true }); });
     after(() => engine?.close());
 
-    test('the one file and the folder: the picture until はじめる, then played by taps, the one file to the end with the message', { timeout: 300000 }, async () => {
+    test('the one file and the folder: the picture until はじめる, then played by taps, the one file to the end with the message', async () => {
       for (const [what, url] of [['one file', oneFile], ['folder', folderPage]]) {
         const page = await engine.open(url, phone);
         try {
@@ -63,7 +63,7 @@ for (const name of ['firefox', 'webkit']) {
       }
     });
 
-    test('はじめる during a game asks first: 続ける keeps the game, 混ぜ直す starts anew', { timeout: 120000 }, async () => {
+    test('はじめる during a game asks first: 続ける keeps the game, 混ぜ直す starts anew', async () => {
       const page = await engine.open(oneFile, phone);
       try {
         await page.tap(...await centre(page, '#start'));

@@ -35,10 +35,31 @@ fail() {
   failures=$((failures + 1))
 }
 ok() { echo "ok: $*"; }
+# The first line a program wrote on stderr ($1) in its own words. What wine
+# says there of itself (a line of its own, or "wine client error:N: " before
+# the program's words when a child it watched ended) is set apart in the
+# log, never compared.
+exec 5>&1  # the log, for words said inside $(...)
+words() {
+  local line
+  while IFS= read -r line || [[ -n $line ]]; do
+    line=${line%$'\r'}
+    if [[ $line == wine:* || $line =~ ^[0-9a-f]{4}:(err|fixme|warn|trace): ]]; then
+      echo "  (wine said: $line)" >&5
+      continue
+    fi
+    if [[ $line =~ ^(wine\ client\ error:[0-9a-f]+:\ )(.*)$ ]]; then
+      echo "  (wine said: ${BASH_REMATCH[1]})" >&5
+      line=${BASH_REMATCH[2]}
+    fi
+    printf '%s\n' "$line"
+    return
+  done <"$1"
+}
 # Gives window $1 ($2 says which) the keyboard focus once it can take it: a
 # window just mapped may not be viewable yet.
 focus() {
-  wait_for 60 xdotool windowfocus "$1" || fail "the $2 cannot take the keyboard focus"
+  wait_for xdotool windowfocus "$1" || fail "the $2 cannot take the keyboard focus"
 }
 
 # The X server every wine program of this run shows its windows on.
@@ -112,7 +133,7 @@ both() {
   "$lin/tessarine-export" "${args[@]}" "$work/lin/$name/quiz.htm" 2>"$work/lin/$name.err"
   lin_status=$?
   set -e
-  win_message=$(head -n 1 "$work/win/$name.err" | tr -d '\r')
+  win_message=$(words "$work/win/$name.err")
   lin_message=$(head -n 1 "$work/lin/$name.err")
 }
 
@@ -201,7 +222,7 @@ for name in CON.htm NUL.htm COM1.htm LPT9.htm; do
   wine "$win/tessarine-export.exe" "$(winpath "$work/win/reserved")\\$name" 2>"$work/win/reserved.err"
   status=$?
   set -e
-  message=$(head -n 1 "$work/win/reserved.err" | tr -d '\r')
+  message=$(words "$work/win/reserved.err")
   if [[ $status -eq 1 && $message == "ファイル名を変更して保存してください" && -z $(ls -A "$work/win/reserved") ]]; then
     ok "$name: refused with the folder message, nothing written"
   else
@@ -219,7 +240,7 @@ set -e
 tr -d '\r' <"$work/checks.out" | grep '^ok: ' || true
 while IFS= read -r line; do fail "${line#FAIL: }"; done < <(tr -d '\r' <"$work/checks.out" | grep -v '^ok: ')
 [[ $checks_status -eq 0 && -z $(ls -A "$work/checks") ]] ||
-  fail "the file system checks: exit $checks_status ($(head -n 1 "$work/checks.err" | tr -d "\r")), left behind: $(ls -A "$work/checks" | tr '\n' ' ')"
+  fail "the file system checks: exit $checks_status ($(words "$work/checks.err")), left behind: $(ls -A "$work/checks" | tr '\n' ' ')"
 
 # Japanese names (表 ends in the byte of a backslash in code page 932) and
 # names outside code page 932, given on the command line: pictures load and
@@ -238,14 +259,14 @@ for name in 表 春〜夏 café 𠮷野家 😀 한글; do
   if [[ $win_status -eq 0 && $lin_status -eq 0 ]] && diff -r "$work/win/unicode" "$work/lin/unicode" >/dev/null; then
     ok "$name.png and $name.htm: the Linux exporter's files and bytes ($(ls "$work/win/unicode/$name" | wc -l) files)"
   else
-    fail "$name: exit $win_status, \"$(head -n 1 "$work/win/unicode.err" | tr -d '\r')\"; $(diff -rq "$work/win/unicode" "$work/lin/unicode" 2>&1 | sed -n 1,2p)"
+    fail "$name: exit $win_status, \"$(words "$work/win/unicode.err")\"; $(diff -rq "$work/win/unicode" "$work/lin/unicode" 2>&1 | sed -n 1,2p)"
   fi
 done
 set +e
 wine "$win/tessarine-export.exe" --picture 'NUL.jpg' "$(winpath "$work/win")\\nul-picture.htm" 2>"$work/win/nul.err"
 status=$?
 set -e
-message=$(head -n 1 "$work/win/nul.err" | tr -d '\r')
+message=$(words "$work/win/nul.err")
 [[ $status -eq 1 && $message == "ファイル NUL.jpg は開けません." ]] && ok "a device as a picture: \"$message\"" ||
   fail "a device as a picture: exit $status, \"$message\""
 
@@ -257,7 +278,7 @@ message=$(head -n 1 "$work/win/nul.err" | tr -d '\r')
 ) &
 pids+=($!)
 wid=""
-wait_for 180 xdotool search --name '^Tessarine Ver\.1\.00$' && wid=$(xdotool search --name '^Tessarine Ver\.1\.00$' | sed -n 1p)
+wait_for xdotool search --name '^Tessarine Ver\.1\.00$' && wid=$(xdotool search --name '^Tessarine Ver\.1\.00$' | sed -n 1p)
 if [[ -z $wid ]]; then
   fail "the window did not open with the title \"Tessarine Ver.1.00\""
 else
@@ -272,19 +293,19 @@ else
     import -window root -crop 360x360+200+128 "$work/canvas.png" 2>/dev/null
     convert "$work/canvas.png" -colorspace gray -format '%[fx:mean]' info:
   }
-  wait_for 60 sh -c "[ \"\$(import -window root -crop 360x360+200+128 png:- 2>/dev/null | convert png:- -colorspace gray -format '%[fx:mean]' info:)\" = 1 ]" ||
+  wait_for sh -c "[ \"\$(import -window root -crop 360x360+200+128 png:- 2>/dev/null | convert png:- -colorspace gray -format '%[fx:mean]' info:)\" = 1 ]" ||
     fail "the canvas is not blank at start"
   focus "$wid" window
   printf '春夏秋冬' | xclip -selection clipboard
   xdotool key ctrl+v
   canvas_stamped() { awk -v m="$(canvas_mean)" 'BEGIN { exit !(m < 0.9) }'; }
-  wait_for 120 canvas_stamped || true  # said below either way
+  wait_for canvas_stamped || true  # said below either way
   mean=$(canvas_mean)
   awk -v m="$mean" 'BEGIN { exit !(m < 0.9) }' && ok "typed text is stamped (canvas mean $mean)" ||
     fail "typed text did not reach the canvas (mean $mean)"
   # Tab to 分　割　保　存, Return: Windows' save dialog takes a Z: path.
   xdotool key Tab Return
-  if wait_for 120 xdotool search --onlyvisible --name '^名前を付けて保存$'; then
+  if wait_for xdotool search --onlyvisible --name '^名前を付けて保存$'; then
     ok "Return on 分　割　保　存 opens the Japanese save dialog"
     dialog=$(xdotool search --onlyvisible --name '^名前を付けて保存$' | sed -n 1p)
     focus "$dialog" "save dialog"
@@ -293,9 +314,9 @@ else
     xdotool key ctrl+v
     sleep 0.5
     xdotool key Return
-    if wait_for 120 sh -c "[ \$(ls '$work/window/mado' 2>/dev/null | wc -l) -eq 18 ]"; then
+    if wait_for sh -c "[ \$(ls '$work/window/mado' 2>/dev/null | wc -l) -eq 18 ]"; then
       ok "the export wrote its 18 files"
-      wait_for 60 sh -c "! xdotool search --name '^名前を付けて保存$'"
+      wait_for sh -c "! xdotool search --name '^名前を付けて保存$'"
       sleep 1
       focus "$wid" window
       # The settings window from the keyboard: Shift+F10 on 分　割　保　存, the
@@ -304,7 +325,7 @@ else
       xdotool key shift+F10
       sleep 0.5
       xdotool key s
-      if wait_for 120 xdotool search --onlyvisible --name '^パズルの設定$'; then
+      if wait_for xdotool search --onlyvisible --name '^パズルの設定$'; then
         settings=$(xdotool search --onlyvisible --name '^パズルの設定$' | sed -n 1p)
         focus "$settings" "settings window"
         xdotool key --delay 300 Down Tab alt+Down Down Escape
@@ -325,7 +346,7 @@ else
           fail "Return in the message field closed the settings window"
         xdotool key --delay 300 Tab
         xdotool key Return
-        wait_for 120 sh -c "! xdotool search --onlyvisible --name '^パズルの設定$'" ||
+        wait_for sh -c "! xdotool search --onlyvisible --name '^パズルの設定$'" ||
           fail "Return on OK did not close the settings window"
         page=$(wine reg query 'HKCU\Software\Tessarine' /v puzzle/page 2>/dev/null | tr -d '\r' | awk '/puzzle/ {print $3}')
         grid=$(wine reg query 'HKCU\Software\Tessarine' /v puzzle/grid 2>/dev/null | tr -d '\r' | awk '/puzzle/ {print $3}')
@@ -340,7 +361,7 @@ else
       fi
       # From 分　割　保　存, two Tabs to 終　　了, Return.
       xdotool key --delay 300 Tab Tab Return
-      wait_for 120 test -s "$work/window-status" || fail "終　　了 did not end the program"
+      wait_for test -s "$work/window-status" || fail "終　　了 did not end the program"
       [[ -s $work/window-status ]] && { [[ $(cat "$work/window-status") == 0 ]] && ok "終　　了 ends the program with status 0" ||
         fail "the program ended with status $(cat "$work/window-status")"; }
     else
@@ -363,7 +384,7 @@ wine reg delete 'HKCU\Software\Tessarine' /f >/dev/null 2>&1 || true  # the clas
 ) &
 pids+=($!)
 framed=""
-wait_for 180 xdotool search --name '^Tessarine Ver\.1\.00$' && framed=$(xdotool search --name '^Tessarine Ver\.1\.00$' | sed -n 1p)
+wait_for xdotool search --name '^Tessarine Ver\.1\.00$' && framed=$(xdotool search --name '^Tessarine Ver\.1\.00$' | sed -n 1p)
 if [[ -z $framed ]]; then
   fail "framing: the window did not open with the photo"
 else
@@ -372,7 +393,7 @@ else
   canvas_shot() { import -window root -crop 360x360+200+128 rgb:- 2>/dev/null | md5sum; }
   canvas_is() { [[ $(canvas_shot) == "$1" ]]; }
   blank=$(convert -size 360x360 xc:white rgb:- | md5sum)
-  wait_for 120 eval '! canvas_is "$blank"' || fail "framing: the photo never showed on the canvas"
+  wait_for eval '! canvas_is "$blank"' || fail "framing: the photo never showed on the canvas"
   shown=$(canvas_shot)
   # Fitted from the canvas menu; pressed again should the menu not have
   # been open yet when F came.
@@ -381,7 +402,7 @@ else
     xdotool key shift+F10
     sleep 0.5
     xdotool key f
-    wait_for 20 eval '! canvas_is "$shown"' && break
+    try_for 20 eval '! canvas_is "$shown"' && break
     xdotool key Escape
   done
   canvas_is "$shown" && fail "framing: the canvas menu's fit changed nothing"
@@ -391,9 +412,9 @@ else
   xdotool mousemove 380 308 mousedown 1
   for x in 372 362 352 344; do xdotool mousemove "$x" 308; sleep 0.1; done
   xdotool mouseup 1
-  wait_for 120 eval '! canvas_is "$fitted"' || fail "framing: the drag moved nothing"
+  wait_for eval '! canvas_is "$fitted"' || fail "framing: the drag moved nothing"
   xdotool mousemove $((199 + 368 + 60)) $((127 + 94 + 12)) click 1  # 分　割　保　存
-  if wait_for 120 xdotool search --onlyvisible --name '^名前を付けて保存$'; then
+  if wait_for xdotool search --onlyvisible --name '^名前を付けて保存$'; then
     dialog=$(xdotool search --onlyvisible --name '^名前を付けて保存$' | sed -n 1p)
     focus "$dialog" "save dialog"
     mkdir -p "$work/framed"
@@ -401,7 +422,7 @@ else
     xdotool key ctrl+v
     sleep 0.5
     xdotool key Return
-    if wait_for 120 sh -c "[ \$(ls '$work/framed/waku' 2>/dev/null | wc -l) -eq 18 ]"; then
+    if wait_for sh -c "[ \$(ls '$work/framed/waku' 2>/dev/null | wc -l) -eq 18 ]"; then
       mkdir -p "$work/framed-lin"
       "$lin/tessarine-export" --picture "$pictures/photo.png" --crop 128,0,480 "$work/framed-lin/waku.htm"
       diff -r "$work/framed/waku" "$work/framed-lin/waku" >/dev/null &&
@@ -455,7 +476,7 @@ for dpi in 120 144; do
     ( wine "$win/tessarine.exe" >/dev/null 2>&1 ) &
     pids+=($!)
     shown=""
-    wait_for 180 xdotool search --name '^Tessarine Ver\.1\.00$' && shown=$(xdotool search --name '^Tessarine Ver\.1\.00$' | sed -n 1p)
+    wait_for xdotool search --name '^Tessarine Ver\.1\.00$' && shown=$(xdotool search --name '^Tessarine Ver\.1\.00$' | sed -n 1p)
     if [[ -z $shown ]]; then
       fail "$dpi dpi, $frame frames: no window"
       continue
@@ -507,7 +528,7 @@ grep -q '^usage: tessarine-export' <<<"$(wine "$installed/tessarine-export.exe" 
   ok "the installed exporter runs" || fail "the installed exporter does not run"
 wine "$installed/uninstall.exe" /S 2>/dev/null
 # The uninstaller goes on from a copy of itself in the temporary folder.
-wait_for 180 sh -c "! [ -e '$installed' ]" && ok "the uninstaller removed every file" ||
+wait_for sh -c "! [ -e '$installed' ]" && ok "the uninstaller removed every file" ||
   fail "left after uninstalling: $(ls "$installed" 2>/dev/null | tr '\n' ' ')"
 [[ ! -e $shortcut ]] || fail "the Start-menu entry stayed"
 wine reg query "$key" >/dev/null 2>&1 && fail "the uninstaller's registration stayed" || true
