@@ -16,20 +16,40 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 start=$SECONDS
-scripts/deps.sh --tests
+# Sets `cpu` to the CPU time (user and system, in whole seconds) of the
+# processes this shell has waited for so far. (It must run in this shell:
+# a subshell's count starts at nothing.)
+cpu_now() {
+  times >"build-logs/.times.$BASHPID"
+  cpu=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' \
+    "build-logs/.times.$BASHPID")
+  rm -f "build-logs/.times.$BASHPID"
+}
 mkdir -p build-logs
+scripts/deps.sh --tests
+echo "packages: $((SECONDS - start)) s"
 rm -f build-logs/*.seconds
 # The browser's libraries need nothing of the native build, and the web lane
 # is the longest: their build (once, then cached) starts at once; the lane
 # waits for it.
 scripts/third-party.sh wasm >/dev/null 2>build-logs/third-party-wasm.log &
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARINE_TESTS=ON >/dev/null
+built=$SECONDS
 cmake --build build -j"$(nproc)"
-echo "native build: $((SECONDS - start)) s"
+cpu_now
+echo "native build: $((SECONDS - built)) s, CPU $cpu s in all so far"
+
+# Runs a lane's step (the command after its name), saying how long it took.
+step() {
+  local name=$1 from=$SECONDS
+  shift
+  "$@"
+  echo "== $name: $((SECONDS - from)) s"
+}
 
 native() {
-  ctest --test-dir build --output-on-failure --timeout 900 -j"$(nproc)"
-  tests/packaging/check_package.sh build
+  step tests ctest --test-dir build --output-on-failure --timeout 900 -j"$(nproc)"
+  step packages tests/packaging/check_package.sh build
 }
 
 asan() {
@@ -38,21 +58,23 @@ asan() {
   local sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS"
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSARINE_TESTS=ON -DTESSARINE_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
-  cmake --build build-asan -j"$(nproc)"
+  step build cmake --build build-asan -j"$(nproc)"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
     LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure --timeout 1500 -j"$(nproc)"
+    step tests ctest --test-dir build-asan --output-on-failure --timeout 1500 -j"$(nproc)"
 }
 
 windows() {
-  scripts/build-windows.sh
-  tests/windows/run.sh build-windows build
+  step build scripts/build-windows.sh
+  step tests tests/windows/run.sh build-windows build
 }
 
 web() {
-  scripts/build-web.sh
-  (cd browser && npm ci --no-audit --no-fund --loglevel=error && npm test)
+  step build scripts/build-web.sh
+  cd browser
+  step "npm packages" npm ci --no-audit --no-fund --loglevel=error
+  step tests npm test
 }
 
 # Each lane runs in a process group of its own under a cap: a lane that
@@ -60,7 +82,7 @@ web() {
 # wine, browsers, servers) and fails, naming the cap. A lane's result is
 # reported as soon as it ends.
 lane_cap=${TESSARINE_LANE_CAP:-4200}
-export -f native asan windows web
+export -f step native asan windows web
 declare -A lanes
 for lane in native asan windows web; do
   (
@@ -71,7 +93,8 @@ for lane in native asan windows web; do
     if ((status == 124 || status == 137)); then
       echo "===== $lane: stopped after $lane_cap s without ending (TESSARINE_LANE_CAP) =====" >>"build-logs/$lane.log"
     fi
-    echo "$((SECONDS - lane_start))" >"build-logs/$lane.seconds"
+    cpu_now
+    echo "$((SECONDS - lane_start)) s, CPU $cpu s" >"build-logs/$lane.seconds"
     exit "$status"
   ) &
   lanes[$!]=$lane
@@ -84,14 +107,15 @@ while ((${#lanes[@]})); do
   lane=${lanes[$ended]}
   unset "lanes[$ended]"
   if ((status == 0)); then
-    echo "$lane: passed in $(cat "build-logs/$lane.seconds") s"
+    echo "$lane: passed in $(cat "build-logs/$lane.seconds")"
   else
     failed+=("$lane")
-    echo "===== $lane: FAILED after $(cat "build-logs/$lane.seconds" 2>/dev/null || echo '?') s (build-logs/$lane.log) =====" >&2
+    echo "===== $lane: FAILED after $(cat "build-logs/$lane.seconds" 2>/dev/null || echo '?') (build-logs/$lane.log) =====" >&2
     tail -n 200 "build-logs/$lane.log" >&2
   fi
 done
-echo "all: $((SECONDS - start)) s"
+cpu_now
+echo "all: $((SECONDS - start)) s, CPU $cpu s"
 if ((${#failed[@]})); then
   echo "failed: ${failed[*]}" >&2
   exit 1

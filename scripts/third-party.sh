@@ -22,7 +22,7 @@ target=${1:?usage: scripts/third-party.sh fuzz|mingw|wasm}
 root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${TESSARINE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tessarine}
 jobs=$(nproc)
-log() { echo "third-party: $*" >&2; }
+log() { echo "third-party: $* ($SECONDS s)" >&2; }
 
 case $target in
   fuzz) packages=(zlib libjpeg-turbo libpng1.6 libwebp) ;;
