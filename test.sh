@@ -20,10 +20,10 @@ start=$SECONDS
 # processes this shell has waited for so far. (It must run in this shell:
 # a subshell's count starts at nothing.)
 cpu_now() {
-  times >"build-logs/.times.$BASHPID"
-  cpu=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' \
-    "build-logs/.times.$BASHPID")
-  rm -f "build-logs/.times.$BASHPID"
+  local file=build-logs/.times.$BASHPID
+  times >"$file"
+  cpu=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$file")
+  rm -f "$file"
 }
 mkdir -p build-logs
 scripts/deps.sh --tests
