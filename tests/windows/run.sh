@@ -56,6 +56,23 @@ words() {
     return
   done <"$1"
 }
+# Saves through the open save dialog as Windows path $1, into folder $2
+# (Linux), which then holds $3 files: the path pasted into the file name
+# field (Alt+N), then Return; again while the dialog stays open without
+# having saved, as the keys may have come before the field could take them
+# (a dialog just shown, on a busy machine).
+save_as() {
+  local try dialog
+  for try in 1 2 3 4 5; do
+    dialog=$(xdotool search --onlyvisible --name '^名前を付けて保存$' | sed -n 1p)
+    [[ -n $dialog ]] || return 0
+    focus "$dialog" "save dialog"
+    printf '%s' "$1" | xclip -selection clipboard
+    xdotool key --delay 200 alt+n End shift+Home ctrl+v Return
+    try_for 60 sh -c "! xdotool search --onlyvisible --name '^名前を付けて保存\$' || [ \$(ls '$2' 2>/dev/null | wc -l) -eq $3 ]" && return 0
+    echo "  (the save dialog is still open: the path given again)"
+  done
+}
 # Gives window $1 ($2 says which) the keyboard focus once it can take it: a
 # window just mapped may not be viewable yet.
 focus() {
@@ -307,13 +324,8 @@ else
   xdotool key Tab Return
   if wait_for xdotool search --onlyvisible --name '^名前を付けて保存$'; then
     ok "Return on 分　割　保　存 opens the Japanese save dialog"
-    dialog=$(xdotool search --onlyvisible --name '^名前を付けて保存$' | sed -n 1p)
-    focus "$dialog" "save dialog"
     mkdir -p "$work/window"
-    printf '%s' "$(winpath "$work/window")\\mado.htm" | xclip -selection clipboard
-    xdotool key ctrl+v
-    sleep 0.5
-    xdotool key Return
+    save_as "$(winpath "$work/window")\\mado.htm" "$work/window/mado" 18
     if wait_for sh -c "[ \$(ls '$work/window/mado' 2>/dev/null | wc -l) -eq 18 ]"; then
       ok "the export wrote its 18 files"
       wait_for sh -c "! xdotool search --name '^名前を付けて保存$'"
@@ -415,13 +427,8 @@ else
   wait_for eval '! canvas_is "$fitted"' || fail "framing: the drag moved nothing"
   xdotool mousemove $((199 + 368 + 60)) $((127 + 94 + 12)) click 1  # 分　割　保　存
   if wait_for xdotool search --onlyvisible --name '^名前を付けて保存$'; then
-    dialog=$(xdotool search --onlyvisible --name '^名前を付けて保存$' | sed -n 1p)
-    focus "$dialog" "save dialog"
     mkdir -p "$work/framed"
-    printf '%s' "$(winpath "$work/framed")\\waku.htm" | xclip -selection clipboard
-    xdotool key ctrl+v
-    sleep 0.5
-    xdotool key Return
+    save_as "$(winpath "$work/framed")\\waku.htm" "$work/framed/waku" 18
     if wait_for sh -c "[ \$(ls '$work/framed/waku' 2>/dev/null | wc -l) -eq 18 ]"; then
       mkdir -p "$work/framed-lin"
       "$lin/tessarine-export" --picture "$pictures/photo.png" --crop 128,0,480 "$work/framed-lin/waku.htm"
