@@ -150,7 +150,7 @@ void BM_ExportModern(benchmark::State& state) {
 void BM_ModernFloor(benchmark::State& state) {
   PuzzleDocument document(Services());
   Compose(document, static_cast<int>(state.range(0)));
-  std::unique_ptr<TBitmap> board = DrawLarger(*document.Picture().Bitmap(), 360, 360, kModernBoardScale);
+  const std::shared_ptr<const TBitmap> board = DrawLarger(*document.Picture().Bitmap(), 360, 360, kModernBoardScale);
   PuzzleOptions modern;
   modern.page = PageKind::kModern;
   std::vector<int> looks(16);

@@ -31,13 +31,19 @@ bool PuzzleDocument::Fit() {
     return true;
   }
   // The picture as it is (with what was drawn on it) is what is framed; a
-  // fitted picture of before keeps its detail apart from its pixels.
+  // fitted picture of before keeps its detail apart from its pixels. What
+  // its load made of it serves while nothing was drawn on it since.
+  const DrawingLog& log = picture->Canvas().Log;
+  MadeRenders made;
+  if (picture == prepared_for_ && !picture->Detail() && log.Size() == 0 && !log.Spoiled()) made = std::move(prepared_);
+  prepared_ = {};
+  prepared_for_ = nullptr;
   std::shared_ptr<const TBitmap> source;
   if (picture->Detail())
     source = DrawLarger(*picture, picture->Width(), picture->Height(), picture->Detail()->Width() / picture->Width());
   else
     source = picture_.TakeBitmap();
-  framing_ = std::make_unique<PictureFrame>(std::move(source), kSharp);
+  framing_ = std::make_unique<PictureFrame>(std::move(source), kSharp, std::move(made));
   picture_.SetBitmap(framing_->Render(kCanvasSide));  // a new surface: nothing drawn on it yet
   return true;
 }
@@ -46,10 +52,13 @@ std::optional<AnsiString> PuzzleDocument::Crop(const SquareFrame& square) {
   const TBitmap* picture = picture_.Bitmap();
   if (!HasPicture() || !picture) return Ansi("切り抜く画像がありません");
   if (square.size < 1) return Ansi("切り抜く正方形の大きさは 1 ピクセル以上にしてください");
-  if (!PictureFrame::Inside(*picture, square))
+  // The picture's own size: the framed picture's, once it is framed.
+  const int width = framing_ ? framing_->Width() : picture->Width();
+  const int height = framing_ ? framing_->Height() : picture->Height();
+  if (!PictureFrame::Inside(width, height, square))
     return Ansi("切り抜く正方形 (" + std::to_string(square.left) + ", " + std::to_string(square.top) + ", " +
-                std::to_string(square.size) + ") が画像 (" + std::to_string(picture->Width()) + " x " +
-                std::to_string(picture->Height()) + " ピクセル) の外にはみ出しています");
+                std::to_string(square.size) + ") が画像 (" + std::to_string(width) + " x " + std::to_string(height) +
+                " ピクセル) の外にはみ出しています");
   Fit();
   framing_->SetExactly(square);
   ShowFrame(false);

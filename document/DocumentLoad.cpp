@@ -6,10 +6,11 @@
 // refused with a message.
 #include "document/PuzzleDocument.h"
 
+#include "export/BoardSize.h"
 #include "platform/graphics/formats/PictureFormats.h"
 #include "platform/sysutils/Exceptions.h"
 
-DocumentResult PuzzleDocument::Load(const std::string& path, const DecodeWaiter& wait) {
+DocumentResult PuzzleDocument::Load(const std::string& path, const DecodeWaiter& wait, const PictureWanted& wanted) {
   DocumentResult result;
   const PictureFormat format = PictureFormatOf(path);
   if (format == PictureFormat::kUnknown) {
@@ -20,12 +21,28 @@ DocumentResult PuzzleDocument::Load(const std::string& path, const DecodeWaiter&
   // Another picture: nothing framed; the frame's picture goes too, before
   // the new one takes its memory.
   const auto replacing = [this] {
+    picture_.Clear();
     framing_.reset();
     drag_.reset();
+    prepared_ = {};
+    prepared_for_ = nullptr;
   };
   try {
     try {
-      picture_.LoadFromFile(env_.Pictures(), env_.Files(), path, wait, replacing);
+      std::unique_ptr<DecodeJob> job = env_.Pictures().Start(env_.Files(), format, path, kMaxPictureFileBytes, wanted);
+      if (wait ? !wait(*job) : !job->Wait(-1)) throw EAbort();
+      DecodedPicture made = job->Result(replacing);
+      if (made.whole) {
+        // The picture itself; what was made of it beside waits for a Fit.
+        picture_.SetBitmap(std::move(made.whole));
+        prepared_ = made.Renders(wanted);
+        prepared_for_ = picture_.Bitmap();
+      } else {
+        // Only its square, framed at once (the exporter's): the canvas is
+        // the square as the frame draws it.
+        framing_ = std::make_unique<PictureFrame>(made.width, made.height, kModernBoardSide, made.Renders(wanted));
+        picture_.SetBitmap(framing_->Render(kCanvasSide));
+      }
       loaded_ = true;
     } catch (const EInvalidGraphic&) {
       if (format != PictureFormat::kBmp) throw;
@@ -46,12 +63,16 @@ DocumentResult PuzzleDocument::Load(const std::string& path, const DecodeWaiter&
 void PuzzleDocument::DropPicture() {
   framing_.reset();
   drag_.reset();
+  prepared_ = {};
+  prepared_for_ = nullptr;
   picture_.Clear();
   loaded_ = false;
 }
 
-void PuzzleDocument::UsePicture(std::unique_ptr<TBitmap> picture) {
+void PuzzleDocument::UsePicture(std::unique_ptr<TBitmap> picture, MadeRenders made) {
   DropPicture();
   picture_.SetBitmap(std::move(picture));
+  prepared_ = std::move(made);
+  prepared_for_ = picture_.Bitmap();
   loaded_ = true;
 }

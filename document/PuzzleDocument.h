@@ -96,13 +96,16 @@ class PuzzleDocument {
   // extension in any case: ".bmp" with the guarded load (a file that is no
   // bitmap at all empties the canvas), the others with the plain one (the
   // canvas stays when it fails); another extension is refused. Waits
-  // through `wait` (a plain wait without one).
-  DocumentResult Load(const std::string& path, const DecodeWaiter& wait = {});
+  // through `wait` (a plain wait without one). What else `wanted` asks for
+  // is made in the same pass: the centred square's renders, which a Fit
+  // then shows at once; without the picture itself, the canvas is the
+  // square, framed (the exporter's --fit and --crop).
+  DocumentResult Load(const std::string& path, const DecodeWaiter& wait = {}, const PictureWanted& wanted = {});
   // A picture decoded elsewhere (the maker's decoding worker): the old
   // picture and its frame go first (one picture's memory at a time), then
   // `picture` becomes the canvas as a load makes it.
   void DropPicture();
-  void UsePicture(std::unique_ptr<TBitmap> picture);
+  void UsePicture(std::unique_ptr<TBitmap> picture, MadeRenders made = {});
   // Whether the canvas holds a picture (loaded, or fitted), which can be
   // fitted.
   bool HasPicture() const;
@@ -159,6 +162,10 @@ class PuzzleDocument {
   // A picture was loaded since the canvas was last emptied.
   bool loaded_ = false;
   std::unique_ptr<PictureFrame> framing_;
+  // What its load made of the picture besides (PictureWanted.h), for a Fit
+  // while the picture is still as it was read.
+  MadeRenders prepared_;
+  const TBitmap* prepared_for_ = nullptr;
   // Where a drag began: the point, and the square then.
   std::optional<std::pair<TPoint, SquareFrame>> drag_;
 };

@@ -1,5 +1,7 @@
 #include "export/PuzzleExport.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -33,12 +35,26 @@ void SaveTile(FileSystem& files, TPicture& scratch, TBitmap& bitmap, TJPEGImage&
 
 // The modern puzzle's tiles, as JPEG streams in reading order.
 std::vector<std::string> ModernTiles(TBitmap& canvas, int grid) {
-  std::unique_ptr<TBitmap> board = DrawLarger(canvas, kCanvasSide, kCanvasSide, kModernBoardScale);
+  const std::shared_ptr<const TBitmap> board = DrawLarger(canvas, kCanvasSide, kCanvasSide, kModernBoardScale);
   const int size = kModernBoardSide / grid;
-  TBitmap tile(size, size);
   std::vector<std::string> tiles;
+  if (board->Width() >= kModernBoardSide && board->Height() >= kModernBoardSide) {  // each tile straight from the board
+    for (int n = 1; n <= grid * grid; ++n)
+      tiles.push_back(EncodeJpeg(*board, TileRect(n, grid, kModernBoardSide), {kModernTileQuality, true}));
+    return tiles;
+  }
+  // A board smaller than the puzzle (a canvas smaller than the square):
+  // white where the board ends.
+  TBitmap tile(size, size);
   for (int n = 1; n <= grid * grid; ++n) {
-    tile.Canvas().CopyRect(Rect(0, 0, size, size), board->Canvas(), TileRect(n, grid, kModernBoardSide));
+    const TRect part = TileRect(n, grid, kModernBoardSide);
+    const int columns = std::clamp(board->Width() - part.Left, 0, size);
+    for (int y = 0; y < size; ++y) {
+      std::uint8_t* row = tile.ScanLine(y);
+      std::memset(row, 0xFF, static_cast<size_t>(size) * 3);
+      if (part.Top + y < board->Height())
+        std::memcpy(row, board->ScanLine(part.Top + y) + static_cast<size_t>(part.Left) * 3, static_cast<size_t>(columns) * 3);
+    }
     tiles.push_back(EncodeJpeg(tile, {kModernTileQuality, true}));
   }
   return tiles;
@@ -80,7 +96,7 @@ FileError PrepareExport(FileSystem& files, const ExportNames& names, const Puzzl
 ModernPuzzleWritten WriteModernPuzzle(FileSystem& files, TPicture& canvas, const PictureFrame* framing,
                                       const ExportNames& names, const PuzzleOptions& options, std::uint64_t seed) {
   const int grid = options.grid;
-  if (framing) canvas.Bitmap()->SetDetail(framing->Render(kModernBoardSide));
+  if (framing) canvas.Bitmap()->SetDetail(framing->Drawn(kModernBoardSide));
   const std::vector<std::string> tiles = ModernTiles(*canvas.Bitmap(), grid);
   std::vector<std::string> addresses;
   const bool one_file = ExportsOneFile(options);

@@ -186,7 +186,19 @@ int main(int argc, char** argv) {
   document.Start();
   AnsiString said;  // what the window would say, and why the export stops
   if (has_picture) {
-    const DocumentResult loaded = document.Load(picture);
+    // A framed picture is read only for its square, drawn as it is read at
+    // the sizes the export takes: the canvas, and the modern board, which
+    // may come from the picture read smaller where that keeps its detail.
+    PictureWanted wanted;
+    if (fit || crop) {
+      const bool modern = puzzle.page != PageKind::kClassic;
+      wanted.whole = false;
+      wanted.square = fit ? PictureWanted::Square::kCentred : PictureWanted::Square::kGiven;
+      if (crop) wanted.given = *crop;
+      wanted.sides = modern ? std::vector<int>{kCanvasSide, kModernBoardSide} : std::vector<int>{kCanvasSide};
+      wanted.may_reduce = modern;
+    }
+    const DocumentResult loaded = document.Load(picture, {}, wanted);
     // The guarded load empties the canvas, without a message, for a file
     // that is no valid bitmap; here that is a picture that cannot be used.
     said = loaded.outcome == DocumentResult::Outcome::kEmptied ? EInvalidGraphic::InvalidBitmap().Message() : loaded.Said();

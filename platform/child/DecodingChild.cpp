@@ -38,7 +38,17 @@ NativeFile Handed(ChildSide& child, const TBitmap& bitmap) {
 
 }  // namespace
 
-void ServeDecoding(ChildSide& child, PictureFormat format, size_t max_file_bytes) {
+std::string DecodeOrder::Encode() const { return std::to_string(static_cast<int>(format)) + "/" + wanted.Encode(); }
+
+std::optional<DecodeOrder> DecodeOrder::Decode(std::string_view text) {
+  const size_t slash = text.find('/');
+  if (slash != 1 || text[0] < '1' || text[0] > '4') return std::nullopt;
+  std::optional<PictureWanted> wanted = PictureWanted::Decode(text.substr(slash + 1));
+  if (!wanted) return std::nullopt;
+  return DecodeOrder{static_cast<PictureFormat>(text[0] - '0'), std::move(*wanted)};
+}
+
+void ServeDecoding(ChildSide& child, const DecodeOrder& order, size_t max_file_bytes) {
   TBitmap::UseRasterMemory(&child.Rasters());
   std::optional<std::string_view> file;
   try {
@@ -47,22 +57,16 @@ void ServeDecoding(ChildSide& child, PictureFormat format, size_t max_file_bytes
     child.Reply(Refusal(DecodeReply::kOutOfMemory), {});
   }
   if (!file) child.Reply(Refusal(DecodeReply::kReadError), {});
-  std::unique_ptr<TBitmap> bitmap;
-  DecodeReply reply = DecodeForReply(format, *file, &bitmap);
+  // Everything wanted is made as the picture is read (PictureReading.h),
+  // the overview among it: the program draws what is scaled down far from
+  // it, at a fraction of the cost, and its own work stays small.
+  DecodedPicture made;
+  const DecodeReply reply = DecodeForReply(order.format, *file, order.wanted, &made);
   std::vector<NativeFile> rasters;
-  std::unique_ptr<TBitmap> overview;  // (its memory lives until the reply is sent)
-  if (reply.kind == DecodeReply::kDone && !bitmap->Empty()) {
+  if (reply.kind == DecodeReply::kDone) {
     try {
-      // The overview, for squares scaled down far: the program draws them
-      // from it, at a fraction of the cost, and its own work stays small.
-      if (const int factor = OverviewFactor(bitmap->Width(), bitmap->Height()); factor > 1) {
-        overview = BoxReduce(*bitmap, factor);
-        rasters.push_back(Handed(child, *bitmap));
-        rasters.push_back(Handed(child, *overview));
-        reply.overview_factor = factor;
-      } else {
-        rasters.push_back(Handed(child, *bitmap));
-      }
+      for (const TBitmap* raster : Rasters(made))
+        if (!raster->Empty()) rasters.push_back(Handed(child, *raster));
     } catch (const std::bad_alloc&) {
       rasters.assign(1, -1);
     } catch (const EOutOfResources& e) {  // no memory file can be made for it (a file-size limit)
@@ -132,9 +136,9 @@ class Opening {
 
 class ChildJob final : public DecodeJob {
  public:
-  ChildJob(ChildPlatform& platform, FileSystem& files, PictureFormat format, const std::string& path,
+  ChildJob(ChildPlatform& platform, FileSystem& files, DecodeOrder order, const std::string& path,
            size_t max_file_bytes, const DecodeLimits& limits)
-      : platform_(platform), format_(format), max_file_bytes_(max_file_bytes), limits_(limits),
+      : platform_(platform), order_(std::move(order)), max_file_bytes_(max_file_bytes), limits_(limits),
         started_(std::chrono::steady_clock::now()), opening_(std::make_shared<Opening>()) {
     // (The file system outlives every load: the system's own, or a test's,
     // which waits for its loads.)
@@ -184,7 +188,7 @@ class ChildJob final : public DecodeJob {
     over_ = true;
   }
 
-  std::unique_ptr<TBitmap> Result(const std::function<void()>& before_taking) override {
+  DecodedPicture Result(const std::function<void()>& before_taking) override {
     Wait(-1);
     if (error_) std::rethrow_exception(error_);
     if (timed_out_) throw DecodingTookTooLong();
@@ -200,26 +204,46 @@ class ChildJob final : public DecodeJob {
         case ChildProcess::End::kOther: throw DecodingEndedAbruptly();
       }
     }
-    const size_t expected = reply.width == 0 || reply.height == 0 ? 0 : reply.overview_factor > 1 ? 2 : 1;
-    if (answer_.rasters.size() != expected) {
+    // The rasters are what was asked for, each of the size it must have.
+    const std::vector<DecodeReply::Raster> expected = Expected(reply);
+    if (reply.rasters != expected) {
+      for (NativeFile raster : answer_.rasters) platform_.Close(raster);
+      throw DecodingEndedAbruptly();
+    }
+    const auto sized = [](const DecodeReply::Raster& r) { return r.width > 0 && r.height > 0; };
+    if (answer_.rasters.size() != static_cast<size_t>(std::count_if(expected.begin(), expected.end(), sized))) {
       for (NativeFile raster : answer_.rasters) platform_.Close(raster);
       throw DecodingEndedAbruptly();
     }
     if (before_taking) before_taking();
-    if (expected == 0) return std::make_unique<TBitmap>(reply.width, reply.height);
-    std::unique_ptr<TBitmap> overview;
-    if (expected == 2) {
-      overview = platform_.MapRaster(answer_.rasters[1], reply.width / reply.overview_factor,
-                                     reply.height / reply.overview_factor);
-      if (!overview) {
-        platform_.Close(answer_.rasters[0]);
+    // Every raster mapped, or none: a handle not taken is closed.
+    std::vector<std::unique_ptr<TBitmap>> mapped;
+    size_t next = 0;
+    for (const DecodeReply::Raster& r : expected) {
+      if (!sized(r)) {
+        mapped.push_back(std::make_unique<TBitmap>(r.width, r.height));
+        continue;
+      }
+      mapped.push_back(platform_.MapRaster(answer_.rasters[next++], r.width, r.height));
+      if (!mapped.back()) {
+        while (next < answer_.rasters.size()) platform_.Close(answer_.rasters[next++]);
         throw DecodingEndedAbruptly();
       }
     }
-    std::unique_ptr<TBitmap> bitmap = platform_.MapRaster(answer_.rasters[0], reply.width, reply.height);
-    if (!bitmap) throw DecodingEndedAbruptly();
-    bitmap->SetOverview(std::move(overview), reply.overview_factor);
-    return bitmap;
+    DecodedPicture made;
+    made.width = reply.width;
+    made.height = reply.height;
+    made.reduced = reply.reduced;
+    made.square = reply.square;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      switch (expected[i].role) {
+        case DecodeReply::kWhole: made.whole = std::move(mapped[i]); break;
+        case DecodeReply::kOverview: made.whole->SetOverview(std::move(mapped[i]), reply.overview_factor); break;
+        case DecodeReply::kRender: made.renders.push_back(std::move(mapped[i])); break;
+        case DecodeReply::kPreview: made.preview = std::move(mapped[i]); break;
+      }
+    }
+    return made;
   }
 
  private:
@@ -228,7 +252,7 @@ class ChildJob final : public DecodeJob {
     NativeFile file = -1;
     try {
       file = opening_->Take();
-      child_ = platform_.Start(format_, file, max_file_bytes_, limits_);
+      child_ = platform_.Start(order_, file, max_file_bytes_, limits_);
     } catch (...) {
       error_ = std::current_exception();
       over_ = true;
@@ -236,8 +260,26 @@ class ChildJob final : public DecodeJob {
     if (file >= 0) platform_.Close(file);  // the child has its own
   }
 
+  // The rasters a reply to this order must hand back, with their sizes: the
+  // picture and its overview, the renders, the small copy (PictureWanted).
+  std::vector<DecodeReply::Raster> Expected(const DecodeReply& reply) const {
+    const PictureWanted& wanted = order_.wanted;
+    std::vector<DecodeReply::Raster> rasters;
+    if (wanted.whole) {
+      rasters.push_back({DecodeReply::kWhole, reply.width, reply.height});
+      if (reply.overview_factor > 1)
+        rasters.push_back({DecodeReply::kOverview, reply.width / reply.overview_factor, reply.height / reply.overview_factor});
+    }
+    if (reply.square.size > 0)
+      for (int side : wanted.sides) rasters.push_back({DecodeReply::kRender, side, side});
+    if (wanted.preview_side > 0 && reply.reduced == 1 && reply.width > 0 && reply.height > 0)
+      if (const PreviewCopy copy = PreviewCopyOf(reply.width, reply.height, wanted.preview_side); copy.needed)
+        rasters.push_back({DecodeReply::kPreview, copy.width, copy.height});
+    return rasters;
+  }
+
   ChildPlatform& platform_;
-  const PictureFormat format_;
+  const DecodeOrder order_;
   const size_t max_file_bytes_;
   const DecodeLimits limits_;
   const std::chrono::steady_clock::time_point started_;
@@ -251,6 +293,6 @@ class ChildJob final : public DecodeJob {
 }  // namespace
 
 std::unique_ptr<DecodeJob> ChildDecoder::Start(FileSystem& files, PictureFormat format, const std::string& path,
-                                               size_t max_file_bytes) {
-  return std::make_unique<ChildJob>(platform_, files, format, path, max_file_bytes, Limits());
+                                               size_t max_file_bytes, const PictureWanted& wanted) {
+  return std::make_unique<ChildJob>(platform_, files, DecodeOrder{format, wanted}, path, max_file_bytes, Limits());
 }

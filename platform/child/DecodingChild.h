@@ -28,6 +28,15 @@
 #include "platform/graphics/PictureDecoding.h"
 #include "platform/sysutils/FileSystem.h"
 
+// What a child is asked to do: read a file of `format`, making what
+// `wanted` asks for; as text for its command line, and back.
+struct DecodeOrder {
+  PictureFormat format = PictureFormat::kUnknown;
+  PictureWanted wanted;
+  std::string Encode() const;
+  static std::optional<DecodeOrder> Decode(std::string_view text);
+};
+
 // ---- The child's side ----
 
 // What the child has of its platform.
@@ -46,9 +55,9 @@ class ChildSide {
   [[noreturn]] virtual void Reply(const DecodeReply& reply, const std::vector<NativeFile>& rasters) = 0;
 };
 
-// The child's work: reads the file, decodes it as `format`, makes the
-// overview, replies. Never returns.
-[[noreturn]] void ServeDecoding(ChildSide& child, PictureFormat format, size_t max_file_bytes);
+// The child's work: reads the file, decodes it as ordered, making what is
+// wanted of it as it reads, replies. Never returns.
+[[noreturn]] void ServeDecoding(ChildSide& child, const DecodeOrder& order, size_t max_file_bytes);
 
 // ---- The program's side ----
 
@@ -78,8 +87,8 @@ class ChildPlatform {
  public:
   virtual ~ChildPlatform() = default;
   // Starts a child decoding `file` (OpenForReading's, or FileOfBytes') as
-  // `format` within `limits`; throws EOutOfResources saying why it could not.
-  virtual std::unique_ptr<ChildProcess> Start(PictureFormat format, NativeFile file, size_t max_file_bytes,
+  // ordered, within `limits`; throws EOutOfResources saying why it could not.
+  virtual std::unique_ptr<ChildProcess> Start(const DecodeOrder& order, NativeFile file, size_t max_file_bytes,
                                               const DecodeLimits& limits) = 0;
   // A file the child can read holding `bytes`, for a file system without
   // handles (in memory).
@@ -96,7 +105,7 @@ class ChildDecoder final : public PictureDecoder {
  public:
   explicit ChildDecoder(ChildPlatform& platform) : platform_(platform) {}
   std::unique_ptr<DecodeJob> Start(FileSystem& files, PictureFormat format, const std::string& path,
-                                   size_t max_file_bytes) override;
+                                   size_t max_file_bytes, const PictureWanted& wanted = {}) override;
   ChildPlatform& Platform() { return platform_; }
 
  private:

@@ -19,35 +19,56 @@ std::uint32_t Get(std::string_view in, size_t at) {
   return v;
 }
 
-constexpr size_t kFixed = 6 * 4;
+constexpr size_t kFixed = 11 * 4;
+
+bool Possible(std::int64_t width, std::int64_t height) {
+  return width >= 0 && height >= 0 && width * height <= TBitmap::kMaxPixels;
+}
 
 }  // namespace
 
 std::string DecodeReply::Encode() const {
   std::string out;
-  Put(out, kind);
-  Put(out, static_cast<std::uint32_t>(width));
-  Put(out, static_cast<std::uint32_t>(height));
-  Put(out, static_cast<std::uint32_t>(jpeg_code));
-  Put(out, static_cast<std::uint32_t>(overview_factor));
-  Put(out, static_cast<std::uint32_t>(message.size()));
+  for (std::int32_t v : {static_cast<std::int32_t>(kind), width, height, jpeg_code, overview_factor, reduced, square.left,
+                         square.top, square.size, static_cast<std::int32_t>(rasters.size()),
+                         static_cast<std::int32_t>(message.size())})
+    Put(out, static_cast<std::uint32_t>(v));
+  for (const Raster& r : rasters) {
+    Put(out, r.role);
+    Put(out, static_cast<std::uint32_t>(r.width));
+    Put(out, static_cast<std::uint32_t>(r.height));
+  }
   return out + message;
 }
 
 DecodeReply DecodeReply::Decode(std::string_view bytes) {
   DecodeReply reply;
-  if (bytes.size() < kFixed || Get(bytes, 0) > kFailed || Get(bytes, 20) != bytes.size() - kFixed) return reply;
-  const std::int32_t width = static_cast<std::int32_t>(Get(bytes, 4)), height = static_cast<std::int32_t>(Get(bytes, 8));
-  const std::int32_t factor = static_cast<std::int32_t>(Get(bytes, 16));
-  if (width < 0 || height < 0 || std::int64_t{width} * height > TBitmap::kMaxPixels || factor < 1 ||
-      (factor > 1 && (width / factor == 0 || height / factor == 0)))
+  if (bytes.size() < kFixed) return reply;
+  auto at = [&](size_t i) { return static_cast<std::int32_t>(Get(bytes, i * 4)); };
+  const std::uint32_t kind = Get(bytes, 0), count = Get(bytes, 36), length = Get(bytes, 40);
+  if (kind > kFailed || count > kMaxRasters || bytes.size() - kFixed < count * 12 ||
+      bytes.size() - kFixed - count * 12 != length)
     return reply;
-  reply.kind = static_cast<Kind>(Get(bytes, 0));
+  const std::int32_t width = at(1), height = at(2), factor = at(4), reduced = at(5);
+  const SquareFrame square{at(6), at(7), at(8)};
+  if (!Possible(width, height) || factor < 1 || (factor > 1 && (width / factor == 0 || height / factor == 0)) ||
+      reduced < 1 || reduced > 8 || square.size < 0 || (square.size > 0 && !PictureFrame::Inside(width, height, square)))
+    return reply;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const size_t base = kFixed + i * 12;
+    Raster r{static_cast<Role>(Get(bytes, base)), static_cast<std::int32_t>(Get(bytes, base + 4)),
+             static_cast<std::int32_t>(Get(bytes, base + 8))};
+    if (r.role > kPreview || !Possible(r.width, r.height)) return reply;
+    reply.rasters.push_back(r);
+  }
+  reply.kind = static_cast<Kind>(kind);
   reply.width = width;
   reply.height = height;
-  reply.jpeg_code = static_cast<std::int32_t>(Get(bytes, 12));
+  reply.jpeg_code = at(3);
   reply.overview_factor = factor;
-  reply.message = AnsiString(bytes.substr(kFixed));
+  reply.reduced = reduced;
+  reply.square = square;
+  reply.message = AnsiString(bytes.substr(kFixed + count * 12));
   return reply;
 }
 
@@ -64,13 +85,34 @@ void DecodeReply::Throw(std::uint64_t memory_limit) const {
   throw DecodingEndedAbruptly();
 }
 
-DecodeReply DecodeForReply(PictureFormat format, std::string_view file, std::unique_ptr<TBitmap>* bitmap) {
+std::vector<const TBitmap*> Rasters(const DecodedPicture& made) {
+  std::vector<const TBitmap*> rasters;
+  if (made.whole) {
+    rasters.push_back(made.whole.get());
+    if (made.whole->Overview()) rasters.push_back(made.whole->Overview());
+  }
+  for (const auto& render : made.renders) rasters.push_back(render.get());
+  if (made.preview) rasters.push_back(made.preview.get());
+  return rasters;
+}
+
+DecodeReply DecodeForReply(PictureFormat format, std::string_view file, const PictureWanted& wanted, DecodedPicture* made) {
   DecodeReply reply;
   try {
-    *bitmap = DecodePicture(format, file);
+    *made = DecodePicture(format, file, wanted);
     reply.kind = DecodeReply::kDone;
-    reply.width = (*bitmap)->Width();
-    reply.height = (*bitmap)->Height();
+    reply.width = made->width;
+    reply.height = made->height;
+    reply.reduced = made->reduced;
+    reply.square = made->square;
+    if (made->whole && made->whole->Overview()) reply.overview_factor = made->whole->OverviewFactor();
+    for (const TBitmap* raster : Rasters(*made)) {
+      const DecodeReply::Role role = made->whole && raster == made->whole.get()       ? DecodeReply::kWhole
+                                     : made->whole && raster == made->whole->Overview() ? DecodeReply::kOverview
+                                     : raster == made->preview.get()                    ? DecodeReply::kPreview
+                                                                                        : DecodeReply::kRender;
+      reply.rasters.push_back({role, raster->Width(), raster->Height()});
+    }
   } catch (const EJPEG& e) {
     reply.kind = DecodeReply::kJpeg;
     reply.jpeg_code = e.Code();

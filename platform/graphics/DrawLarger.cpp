@@ -30,12 +30,16 @@ std::unique_ptr<TBitmap> Underneath(TBitmap& bitmap, int width, int height, int 
 
 }  // namespace
 
-std::unique_ptr<TBitmap> DrawLarger(TBitmap& bitmap, int width, int height, int scale) {
+std::shared_ptr<const TBitmap> DrawLarger(TBitmap& bitmap, int width, int height, int scale) {
   width = std::clamp(width, 0, bitmap.Width());
   height = std::clamp(height, 0, bitmap.Height());
   if (width == 0 || height == 0) return std::make_unique<TBitmap>(width * scale, height * scale);
   const DrawingLog& log = bitmap.Canvas().Log;
   if (log.Spoiled()) return ScaleToCover(*TopLeft(bitmap, width, height), width * scale, height * scale);
+  if (const std::shared_ptr<const TBitmap>& detail = bitmap.SharedDetail();
+      detail && log.Size() == 0 && detail->Width() == width * scale && detail->Height() == height * scale &&
+      detail->Width() == bitmap.Width() * scale)
+    return detail;
   std::unique_ptr<TBitmap> larger = Underneath(bitmap, width, height, scale);
   larger->Canvas().Fonts = bitmap.Canvas().Fonts;
   log.Replay(larger->Canvas(), scale);

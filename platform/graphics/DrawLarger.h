@@ -9,5 +9,6 @@
 // keeps one, else its own pixels enlarged smoothly; then everything its
 // surface's log holds drawn again at that scale, so text comes from the font
 // at the larger size, not from enlarged pixels. The result is `scale` times
-// that part's size.
-std::unique_ptr<TBitmap> DrawLarger(TBitmap& bitmap, int width, int height, int scale);
+// that part's size. Where nothing was drawn and the detail is that part at
+// that scale, it is the detail itself.
+std::shared_ptr<const TBitmap> DrawLarger(TBitmap& bitmap, int width, int height, int scale);

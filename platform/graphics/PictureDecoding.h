@@ -22,13 +22,14 @@ class DecodeJob {
   virtual bool Wait(int milliseconds) = 0;
   // Stops it at once.
   virtual void Abandon() = 0;
-  // Once over: the raster (with its overview, if one was made), or what the
-  // reader threw (the same exception and message), or EOutOfResources for
-  // a limit reached: "画像の読み込みに時間がかかりすぎます", or the memory
-  // message with the limit. `before_taking` runs once the decoding is known
-  // to have succeeded and before the raster's memory is taken, so that the
-  // picture it replaces can go first: one picture's memory at a time.
-  virtual std::unique_ptr<TBitmap> Result(const std::function<void()>& before_taking = {}) = 0;
+  // Once over: what was made (the picture with its overview, if one was
+  // made, and what else was wanted: PictureWanted.h), or what the reader
+  // threw (the same exception and message), or EOutOfResources for a limit
+  // reached: "画像の読み込みに時間がかかりすぎます", or the memory message
+  // with the limit. `before_taking` runs once the decoding is known to have
+  // succeeded and before the rasters' memory is taken, so that the picture
+  // they replace can go first: one picture's memory at a time.
+  virtual DecodedPicture Result(const std::function<void()>& before_taking = {}) = 0;
 };
 
 // How a program waits for decoding: true once it is over; false when the
@@ -54,12 +55,12 @@ class FileSystem;
 class PictureDecoder {
  public:
   virtual ~PictureDecoder() = default;
-  // Starts decoding the file at `path` of `files` as `format`: opened and
-  // read through `files` (throwing, here or from Result, what that throws),
-  // never on the caller's thread where the platform decodes apart. `files`
-  // outlives the job.
+  // Starts decoding the file at `path` of `files` as `format`, making what
+  // `wanted` asks for: opened and read through `files` (throwing, here or
+  // from Result, what that throws), never on the caller's thread where the
+  // platform decodes apart. `files` outlives the job.
   virtual std::unique_ptr<DecodeJob> Start(FileSystem& files, PictureFormat format, const std::string& path,
-                                           size_t max_file_bytes) = 0;
+                                           size_t max_file_bytes, const PictureWanted& wanted = {}) = 0;
 
   void SetLimits(const DecodeLimits& limits) { limits_ = limits; }
   const DecodeLimits& Limits() const { return limits_; }

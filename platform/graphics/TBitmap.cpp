@@ -56,7 +56,7 @@ TBitmap::Pixels TBitmap::Allocate(size_t bytes) {
   }
 #ifdef __linux__
   constexpr size_t kHugePage = size_t{2} << 20;
-  if (bytes >= 4 * kHugePage) {
+  if (bytes >= kHugePage) {
     size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
     if (void* p = std::aligned_alloc(kHugePage, rounded)) {
       madvise(p, rounded, MADV_HUGEPAGE);

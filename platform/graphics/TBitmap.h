@@ -71,7 +71,8 @@ class TBitmap {
   // drop it; drawing through the surface keeps it, as the surface's log
   // holds what was drawn over it.
   const TBitmap* Detail() const { return detail_.get(); }
-  void SetDetail(std::unique_ptr<TBitmap> detail) { detail_ = std::move(detail); }
+  const std::shared_ptr<const TBitmap>& SharedDetail() const { return detail_; }
+  void SetDetail(std::shared_ptr<const TBitmap> detail) { detail_ = std::move(detail); }
 
   // The same picture at a lower resolution, when one was made: each of its
   // pixels the mean of `factor` x `factor` of the raster's (BoxReduce), the
@@ -117,7 +118,7 @@ class TBitmap {
 
   Pixels pixels_;
   std::unique_ptr<TCanvas> canvas_;
-  std::unique_ptr<TBitmap> detail_;
+  std::shared_ptr<const TBitmap> detail_;
   std::unique_ptr<TBitmap> overview_;
   int overview_factor_ = 0;
 };

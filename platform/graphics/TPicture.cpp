@@ -20,10 +20,10 @@ void TPicture::LoadFromFile(PictureDecoder& decoder, FileSystem& files, const st
   std::unique_ptr<DecodeJob> job = decoder.Start(files, format, path, kMaxPictureFileBytes);
   if (wait ? !wait(*job) : !job->Wait(-1)) throw EAbort();
   SetBitmap(job->Result([&] {
-    bitmap_.reset();  // the old picture goes before the new one takes its memory
-    Changed();
-    if (before_replacing) before_replacing();
-  }));
+               bitmap_.reset();  // the old picture goes before the new one takes its memory
+               Changed();
+               if (before_replacing) before_replacing();
+             }).whole);
 }
 
 void TPicture::SetBitmap(std::unique_ptr<TBitmap> bitmap) {

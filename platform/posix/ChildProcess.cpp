@@ -35,8 +35,9 @@ namespace {
 
 constexpr char kChildFlag[] = "--tessarine-decode-child";
 constexpr int kFileFd = 3, kReplyFd = 4;
-// Rasters travel as descriptors: the raster and its overview.
-constexpr int kMaxRasters = 2;
+// Rasters travel as descriptors: the picture, its overview, the renders,
+// the small copy.
+constexpr int kMaxRasters = static_cast<int>(DecodeReply::kMaxRasters);
 
 // A descriptor closed with its owner.
 class Fd {
@@ -172,8 +173,10 @@ void ServeAsDecodingChild(int argc, char** argv) {
   SetLimit(RLIMIT_CPU, cpu, cpu + 1);
   const rlim_t space = AddressSpaceNow() + memory;
   SetLimit(RLIMIT_AS, space, space);
+  const std::optional<DecodeOrder> order = DecodeOrder::Decode(argv[2]);
+  if (!order) ::_exit(1);
   PosixChildSide child;
-  ServeDecoding(child, static_cast<PictureFormat>(std::atoi(argv[2])), std::strtoull(argv[5], nullptr, 10));
+  ServeDecoding(child, *order, std::strtoull(argv[5], nullptr, 10));
 }
 
 namespace {
@@ -282,7 +285,7 @@ class PosixChild final : public ChildProcess {
 
 class PosixChildPlatform final : public ChildPlatform {
  public:
-  std::unique_ptr<ChildProcess> Start(PictureFormat format, NativeFile file, size_t max_file_bytes,
+  std::unique_ptr<ChildProcess> Start(const DecodeOrder& order, NativeFile file, size_t max_file_bytes,
                                       const DecodeLimits& limits) override {
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) CannotStart("socketpair", errno);
@@ -323,7 +326,7 @@ class PosixChildPlatform final : public ChildPlatform {
         (e = posix_spawnattr_setpgroup(&attributes, 0)) ||
         (e = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP)))
       CannotStart("posix_spawnattr", e);
-    std::string texts[] = {std::to_string(static_cast<int>(format)), std::to_string(limits.cpu_seconds),
+    std::string texts[] = {order.Encode(), std::to_string(limits.cpu_seconds),
                            std::to_string(limits.memory_bytes), std::to_string(max_file_bytes),
                            std::to_string(::getpid())};
     char self[] = "/proc/self/exe";

@@ -9,35 +9,35 @@ namespace {
 
 class DoneJob final : public DecodeJob {
  public:
-  DoneJob(PictureFormat format, std::string_view file) {
+  DoneJob(PictureFormat format, std::string_view file, const PictureWanted& wanted) {
     try {
-      bitmap_ = DecodePicture(format, file);
+      made_ = DecodePicture(format, file, wanted);
     } catch (...) {
       error_ = std::current_exception();
     }
   }
   bool Wait(int) override { return true; }
   void Abandon() override {}
-  std::unique_ptr<TBitmap> Result(const std::function<void()>& before_taking) override {
+  DecodedPicture Result(const std::function<void()>& before_taking) override {
     if (error_) std::rethrow_exception(error_);
     if (before_taking) before_taking();
-    return std::move(bitmap_);
+    return std::move(made_);
   }
 
  private:
-  std::unique_ptr<TBitmap> bitmap_;
+  DecodedPicture made_;
   std::exception_ptr error_;
 };
 
 }  // namespace
 
 std::unique_ptr<DecodeJob> InProcessDecoder::Start(FileSystem& files, PictureFormat format, const std::string& path,
-                                                   size_t max_file_bytes) {
+                                                   size_t max_file_bytes, const PictureWanted& wanted) {
   // The page put the file in memory once: read there, not copied again.
   if (const std::optional<std::string_view> contents = files.Contents(path)) {
     if (contents->size() > max_file_bytes) throw FileTooLarge(path);
-    return std::make_unique<DoneJob>(format, *contents);
+    return std::make_unique<DoneJob>(format, *contents, wanted);
   }
   const std::string file = files.ReadFile(path, max_file_bytes);
-  return std::make_unique<DoneJob>(format, file);
+  return std::make_unique<DoneJob>(format, file, wanted);
 }

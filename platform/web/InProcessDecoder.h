@@ -7,5 +7,5 @@
 class InProcessDecoder final : public PictureDecoder {
  public:
   std::unique_ptr<DecodeJob> Start(FileSystem& files, PictureFormat format, const std::string& path,
-                                   size_t max_file_bytes) override;
+                                   size_t max_file_bytes, const PictureWanted& wanted = {}) override;
 };

@@ -27,10 +27,19 @@
 
 namespace {
 
+// The child's order is plain ASCII text (digits and marks): a byte for
+// each character either way.
+std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+std::string Narrow(const wchar_t* text) {
+  std::string out;
+  for (; *text; ++text) out += *text < 0x80 ? static_cast<char>(*text) : '?';
+  return out;
+}
+
 constexpr wchar_t kChildFlag[] = L"--tessarine-decode-child";
 // What the child commits beyond a load's memory: the program and its heap.
 constexpr std::uint64_t kChildProgramBytes = std::uint64_t{64} << 20;
-constexpr std::uint32_t kMaxRasters = 2;
+constexpr std::uint32_t kMaxRasters = DecodeReply::kMaxRasters;
 // The exit code of a child that ended itself at its CPU limit (the
 // customer bit set: no system code).
 constexpr DWORD kEndedAtCpuLimit = 0xE0DEC0DE;
@@ -183,12 +192,13 @@ void ServeAsDecodingChild() {
     if (args) LocalFree(args);
     return;
   }
-  const auto format = static_cast<PictureFormat>(std::wcstol(args[2], nullptr, 10));
+  const std::optional<DecodeOrder> order = DecodeOrder::Decode(Narrow(args[2]));
   const HANDLE file = HandleFrom(args[3]);
   const auto max_bytes = static_cast<size_t>(std::wcstoull(args[4], nullptr, 10));
   const HANDLE pipe = HandleFrom(args[5]), ack = HandleFrom(args[6]);
   const std::uint64_t cpu_limit = std::wcstoull(args[7], nullptr, 10) * 10'000'000;
   LocalFree(args);
+  if (!order) ExitProcess(1);
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);  // an end, not a dialog
   // The CPU limit kept by the child itself, where the job does not keep it.
   std::thread([cpu_limit] {
@@ -201,7 +211,7 @@ void ServeAsDecodingChild() {
     }
   }).detach();
   Win32ChildSide child(file, pipe, ack);
-  ServeDecoding(child, format, max_bytes);
+  ServeDecoding(child, *order, max_bytes);
 }
 
 namespace {
@@ -296,7 +306,7 @@ class Win32Child final : public ChildProcess {
 
 class Win32ChildPlatform final : public ChildPlatform {
  public:
-  std::unique_ptr<ChildProcess> Start(PictureFormat format, NativeFile file, size_t max_file_bytes,
+  std::unique_ptr<ChildProcess> Start(const DecodeOrder& order, NativeFile file, size_t max_file_bytes,
                                       const DecodeLimits& limits) override {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE reply_read = nullptr, reply_write = nullptr;
@@ -340,7 +350,7 @@ class Win32ChildPlatform final : public ChildPlatform {
     if (self_length == 0 || self_length >= MAX_PATH * 4) CannotStart("GetModuleFileName");
     auto number = [](auto v) { return std::to_wstring(static_cast<unsigned long long>(v)); };
     std::wstring command = L"\"" + std::wstring(self) + L"\" " + kChildFlag + L" " +
-                           number(static_cast<int>(format)) + L" " +
+                           Wide(order.Encode()) + L" " +
                            number(reinterpret_cast<std::uintptr_t>(inherited_file.get())) + L" " +
                            number(max_file_bytes) + L" " + number(reinterpret_cast<std::uintptr_t>(theirs.get())) +
                            L" " + number(reinterpret_cast<std::uintptr_t>(ack.get())) + L" " +

@@ -8,6 +8,7 @@
 // (TESSARINE_EXPORTER names another exporter to record, or to compare.)
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <map>
 #include <sstream>
 
+#include "tests/support/JpegDecode.h"
 #include "tests/support/PictureFiles.h"
 #include "tests/support/TestSupport.h"
 
@@ -48,17 +50,40 @@ std::vector<std::uint8_t> Pattern(int width, int height, int channels) {
   return samples;
 }
 
+// A large photo-like picture: soft waves and rings, a few hard edges and a
+// little grain, large enough that the modern board, 1440 pixels, may be
+// decoded at half scale.
+std::vector<std::uint8_t> LargePattern(int side) {
+  std::vector<std::uint8_t> samples(static_cast<size_t>(side) * side * 3);
+  std::uint32_t state = 11;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      state = state * 1664525 + 1013904223;
+      const double grain = static_cast<double>(state >> 30);
+      const double r = std::hypot(x - side / 3.0, y - side / 2.0);
+      const double edge = ((x / 500 + y / 500) % 2) * 30.0;
+      std::uint8_t* p = &samples[(static_cast<size_t>(y) * side + x) * 3];
+      p[0] = static_cast<std::uint8_t>(100 + 80 * std::sin(x / 170.0) * std::cos(y / 230.0) + edge + grain);
+      p[1] = static_cast<std::uint8_t>(128 + 100 * std::sin((x + y) / 310.0 + std::sin(y / 90.0)) + grain);
+      p[2] = static_cast<std::uint8_t>(130 + 80 * std::sin(r / 35.0) + edge / 2 + grain);
+    }
+  return samples;
+}
+
 void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // The pictures of the table, written into `dir`.
 void MakePictures(const TempDir& dir) {
   Write(dir / "photo.jpg", MakeJpeg(900, 600, 3, JCS_RGB, Pattern(900, 600, 3), JpegScans::kOne, 2, 92));
   Write(dir / "turned.jpg", WithExifOrientation(MakeJpeg(500, 300, 3, JCS_RGB, Pattern(500, 300, 3), JpegScans::kOne, 2, 90), 6));
+  Write(dir / "large.jpg", MakeJpeg(3000, 3000, 3, JCS_RGB, LargePattern(3000), JpegScans::kOne, 2, 92));
   Write(dir / "small.jpg", MakeJpeg(200, 150, 3, JCS_RGB, Pattern(200, 150, 3), JpegScans::kOne, 2, 90));
   PngLayout png;
   png.width = 700, png.height = 500, png.color_type = PNG_COLOR_TYPE_RGB, png.bit_depth = 8;
   png.samples = Pattern(700, 500, 3);
   Write(dir / "photo.png", MakePng(png));
+  png.interlaced = true;
+  Write(dir / "interlaced.png", MakePng(png));
   Write(dir / "photo.webp", MakeWebP(640, 480, Pattern(640, 480, 4), true));
   BmpLayout bmp{40, 400, 300, 24};
   const std::vector<std::uint8_t> bgr = Pattern(400, 300, 3);
@@ -83,7 +108,10 @@ const Case kCases[] = {
     {"classic, jpeg framed", {"--picture", "@/photo.jpg", "--crop", "100,50,400"}},
     {"classic, jpeg turned by exif, fitted, text", {"--picture", "@/turned.jpg", "--fit", "--text", "表"}},
     {"classic, small jpeg", {"--picture", "@/small.jpg"}},
+    {"classic, large jpeg fitted", {"--picture", "@/large.jpg", "--fit"}},
+    {"classic, large jpeg framed", {"--picture", "@/large.jpg", "--crop", "1000,1200,1700"}},
     {"classic, png fitted", {"--picture", "@/photo.png", "--fit"}},
+    {"classic, interlaced png framed", {"--picture", "@/interlaced.png", "--crop", "250,20,450"}},
     {"classic, webp", {"--picture", "@/photo.webp"}},
     {"classic, webp fitted", {"--picture", "@/photo.webp", "--fit"}},
     {"classic, bmp and text", {"--picture", "@/photo.bmp", "--text", "AB"}},
@@ -157,4 +185,38 @@ TEST(ExportsAsBefore, EveryExportOfTheTableIsWhatItWas) {
   while (std::getline(is, b)) (b.starts_with("[") ? new_cases.emplace_back(b) : new_cases.back()) += b.starts_with("[") ? "" : "\n" + b;
   ASSERT_EQ(old_cases.size(), new_cases.size());
   for (size_t i = 1; i < old_cases.size(); ++i) EXPECT_EQ(new_cases[i], old_cases[i]);
+}
+
+// A large picture's modern tiles, which may now be decoded at a smaller
+// scale, stay within what the eye cannot tell of the tiles an earlier build
+// wrote (tests/fixtures/modern-large): on average at most 2 levels a channel
+// apart. Recorded as the table is, with TESSARINE_WRITE_FIXTURE.
+TEST(ExportsAsBefore, ALargePicturesModernTilesLookAsTheyDid) {
+  const char* other = std::getenv("TESSARINE_EXPORTER");
+  const std::string exporter = other ? other : TESSARINE_EXPORT;
+  TempDir pictures, out;
+  Write(pictures / "large.jpg", MakeJpeg(3000, 3000, 3, JCS_RGB, LargePattern(3000), JpegScans::kOne, 2, 92));
+  ASSERT_EQ(RunExporterAt(exporter, {"--page", "modern", "--grid", "3", "--picture", pictures / "large.jpg", "--fit",
+                                     "--seed", "12", out / "quiz.htm"}),
+            0);
+  const std::string fixtures = std::string(TESSARINE_FIXTURES) + "/modern-large";
+  std::vector<std::string> tiles;
+  for (const auto& entry : fs::directory_iterator(out / "quiz"))
+    if (entry.path().extension() == ".jpg") tiles.push_back(entry.path().filename());
+  ASSERT_EQ(tiles.size(), 9u);
+  if (std::getenv("TESSARINE_WRITE_FIXTURE")) {
+    fs::create_directories(fixtures);
+    for (const std::string& tile : tiles) fs::copy_file(out / ("quiz/" + tile), fixtures + "/" + tile, fs::copy_options::overwrite_existing);
+    GTEST_SKIP() << "recorded " << fixtures;
+  }
+  for (const std::string& tile : tiles) {
+    DecodedImage now, before;
+    ASSERT_TRUE(DecodeJpegForTest(ReadBytes(out / ("quiz/" + tile)), now)) << tile;
+    ASSERT_TRUE(DecodeJpegForTest(ReadBytes(fixtures + "/" + tile), before)) << tile;
+    ASSERT_EQ(now.width, before.width) << tile;
+    ASSERT_EQ(now.height, before.height) << tile;
+    double difference = 0;
+    for (size_t i = 0; i < now.rgb.size(); ++i) difference += std::abs(now.rgb[i] - before.rgb[i]);
+    EXPECT_LE(difference / now.rgb.size(), 2.0) << tile;
+  }
 }

@@ -107,7 +107,7 @@ TEST(DrawingLog, AStepThatCoversNothingForgetsNothing) {
     }
     return DrawLarger(b, 60, 40, 4);
   };
-  const std::unique_ptr<TBitmap> plain = larger(false), with_nothing = larger(true);
+  const std::shared_ptr<const TBitmap> plain = larger(false), with_nothing = larger(true);
   EXPECT_GT(InkBox(*plain).Width(), 150);  // the text and the line are there
   ASSERT_EQ(with_nothing->Width(), plain->Width());
   int differing = 0;

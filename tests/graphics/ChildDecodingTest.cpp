@@ -68,7 +68,7 @@ TEST(ChildDecoding, TheRasterComesBackWholeLargeOrSmall) {
     std::ofstream(dir / "p.bmp", std::ios::binary) << file;
     auto job = StartDecoding(PictureFormat::kBmp, dir / "p.bmp", size_t{1} << 30);
     ASSERT_TRUE(job->Wait(-1));
-    const std::unique_ptr<TBitmap> bitmap = job->Result();
+    const std::unique_ptr<TBitmap> bitmap = job->Result().whole;
     ASSERT_EQ(bitmap->Width(), width);
     ASSERT_EQ(bitmap->Height(), height);
     for (int y = 0; y < height; ++y)
@@ -356,7 +356,7 @@ TEST(ChildDecoding, ALoadLeavesNoDescriptorOpen) {
     for (const char* name : {"small.bmp", "large.bmp"}) {
       auto job = StartDecoding(PictureFormat::kBmp, dir / name, size_t{1} << 30);
       job->Wait(-1);
-      EXPECT_NE(job->Result(), nullptr) << name;  // taken, and dropped
+      EXPECT_NE(job->Result().whole, nullptr) << name;  // taken, and dropped
     }
   EXPECT_EQ(OpenDescriptors(), before);
   StalledFileSystem stalled;

@@ -3,60 +3,102 @@
 // than the reply claims is never mapped.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+#include <vector>
+
 #include "platform/graphics/DecodeReply.h"
 #include "platform/child/DecodingChild.h"
 #include "platform/posix/PosixServices.h"
 
 namespace {
 
-// A reply's bytes written field by field, as a child that lies would.
-std::string Bytes(std::uint32_t kind, std::uint32_t width, std::uint32_t height, std::uint32_t factor,
-                  std::uint32_t message_length, const std::string& message) {
+// A reply's fields as a child that lies would write them.
+struct Fields {
+  std::uint32_t kind = DecodeReply::kDone, width = 7, height = 5, factor = 1, reduced = 1;
+  std::uint32_t left = 0, top = 0, size = 0;
+  std::vector<std::array<std::uint32_t, 3>> rasters = {{DecodeReply::kWhole, 7, 5}};
+  std::optional<std::uint32_t> count, length;
+  std::string message = "ok";
+};
+
+std::string Bytes(const Fields& f) {
   std::string out;
-  for (std::uint32_t v : {kind, width, height, std::uint32_t{0}, factor, message_length})
+  auto put = [&](std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i));
-  return out + message;
+  };
+  for (std::uint32_t v : {f.kind, f.width, f.height, std::uint32_t{0}, f.factor, f.reduced, f.left, f.top, f.size,
+                          f.count.value_or(static_cast<std::uint32_t>(f.rasters.size())),
+                          f.length.value_or(static_cast<std::uint32_t>(f.message.size()))})
+    put(v);
+  for (const auto& r : f.rasters)
+    for (std::uint32_t v : r) put(v);
+  return out + f.message;
+}
+
+template <typename Change>
+Fields With(Change change) {
+  Fields f;
+  change(f);
+  return f;
 }
 
 }  // namespace
 
 TEST(DecodeReply, WhatWasWrittenIsReadBack) {
   DecodeReply sent;
-  sent.kind = DecodeReply::kInvalidGraphic;
+  sent.kind = DecodeReply::kDone;
   sent.width = 4000;
   sent.height = 3000;
-  sent.overview_factor = 8;
+  sent.overview_factor = 2;
+  sent.reduced = 2;
+  sent.square = {500, 0, 3000};
+  sent.rasters = {{DecodeReply::kWhole, 4000, 3000}, {DecodeReply::kOverview, 2000, 1500},
+                  {DecodeReply::kRender, 360, 360}, {DecodeReply::kPreview, 960, 720}};
   sent.message = Ansi("ビットマップイメージが不正です");
   const DecodeReply read = DecodeReply::Decode(sent.Encode());
   EXPECT_EQ(read.kind, sent.kind);
   EXPECT_EQ(read.width, 4000);
   EXPECT_EQ(read.height, 3000);
-  EXPECT_EQ(read.overview_factor, 8);
+  EXPECT_EQ(read.overview_factor, 2);
+  EXPECT_EQ(read.reduced, 2);
+  EXPECT_EQ(read.square, (SquareFrame{500, 0, 3000}));
+  EXPECT_EQ(read.rasters, sent.rasters);
   EXPECT_EQ(read.message, sent.message);
-  EXPECT_EQ(DecodeReply::Decode(Bytes(DecodeReply::kDone, 7, 5, 1, 2, "ok")).kind, DecodeReply::kDone);
+  EXPECT_EQ(DecodeReply::Decode(Bytes({})).kind, DecodeReply::kDone);
 }
 
 TEST(DecodeReply, AMalformedReplyIsNoReply) {
-  const std::string whole = Bytes(DecodeReply::kDone, 7, 5, 1, 2, "ok");
+  const std::string whole = Bytes({});
   const struct {
     const char* what;
     std::string bytes;
   } cases[] = {
       {"nothing", ""},
-      {"shorter than its fixed part", whole.substr(0, 23)},
+      {"shorter than its fixed part", whole.substr(0, 43)},
       {"its message cut short", whole.substr(0, whole.size() - 1)},
       {"longer than its message", whole + "!"},
-      {"a length field larger than what follows", Bytes(DecodeReply::kDone, 7, 5, 1, 3, "ok")},
-      {"a length field smaller than what follows", Bytes(DecodeReply::kDone, 7, 5, 1, 1, "ok")},
-      {"a length field that wraps", Bytes(DecodeReply::kDone, 7, 5, 1, 0xFFFFFFFF, "ok")},
-      {"a kind that is none", Bytes(DecodeReply::kFailed + 1, 7, 5, 1, 0, "")},
-      {"a kind far out", Bytes(0x80000000, 7, 5, 1, 0, "")},
-      {"a negative width", Bytes(DecodeReply::kDone, 0xFFFFFFF9, 5, 1, 0, "")},
-      {"a negative height", Bytes(DecodeReply::kDone, 7, 0x80000000, 1, 0, "")},
-      {"more pixels than a raster may have", Bytes(DecodeReply::kDone, 100000, 100000, 1, 0, "")},
-      {"no overview factor", Bytes(DecodeReply::kDone, 7, 5, 0, 0, "")},
-      {"a negative overview factor", Bytes(DecodeReply::kDone, 7, 5, 0xFFFFFFFE, 0, "")},
-      {"an overview of no pixels", Bytes(DecodeReply::kDone, 7, 5, 8, 0, "")},
+      {"a length field larger than what follows", Bytes(With([](Fields& f) { f.length = 3; }))},
+      {"a length field smaller than what follows", Bytes(With([](Fields& f) { f.length = 1; }))},
+      {"a length field that wraps", Bytes(With([](Fields& f) { f.length = 0xFFFFFFFF; }))},
+      {"more rasters than follow", Bytes(With([](Fields& f) { f.count = 2; }))},
+      {"more rasters than a reply holds", Bytes(With([](Fields& f) { f.rasters.assign(9, {DecodeReply::kRender, 1, 1}); }))},
+      {"a raster count that wraps", Bytes(With([](Fields& f) { f.count = 0xFFFFFFFF; }))},
+      {"a kind that is none", Bytes(With([](Fields& f) { f.kind = DecodeReply::kFailed + 1; }))},
+      {"a kind far out", Bytes(With([](Fields& f) { f.kind = 0x80000000; }))},
+      {"a negative width", Bytes(With([](Fields& f) { f.width = 0xFFFFFFF9; }))},
+      {"a negative height", Bytes(With([](Fields& f) { f.height = 0x80000000; }))},
+      {"more pixels than a raster may have", Bytes(With([](Fields& f) { f.width = f.height = 100000; }))},
+      {"no overview factor", Bytes(With([](Fields& f) { f.factor = 0; }))},
+      {"a negative overview factor", Bytes(With([](Fields& f) { f.factor = 0xFFFFFFFE; }))},
+      {"an overview of no pixels", Bytes(With([](Fields& f) { f.factor = 8; }))},
+      {"read none times smaller", Bytes(With([](Fields& f) { f.reduced = 0; }))},
+      {"read more smaller than a decoder reads", Bytes(With([](Fields& f) { f.reduced = 9; }))},
+      {"a square outside the picture", Bytes(With([](Fields& f) { f.left = 3, f.size = 5; }))},
+      {"a square of negative size", Bytes(With([](Fields& f) { f.size = 0xFFFFFFFF; }))},
+      {"a raster of no role", Bytes(With([](Fields& f) { f.rasters[0][0] = DecodeReply::kPreview + 1; }))},
+      {"a raster of negative width", Bytes(With([](Fields& f) { f.rasters[0][1] = 0xFFFFFFFF; }))},
+      {"a raster larger than a raster may be", Bytes(With([](Fields& f) { f.rasters[0][1] = f.rasters[0][2] = 100000; }))},
   };
   for (const auto& c : cases) EXPECT_EQ(DecodeReply::Decode(c.bytes).kind, DecodeReply::kFailed) << c.what;
 }

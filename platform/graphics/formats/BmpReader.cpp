@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/graphics/LoadLimits.h"
+#include "platform/graphics/PictureReading.h"
 #include "platform/sysutils/Exceptions.h"
 
 namespace {
@@ -267,5 +268,5 @@ std::unique_ptr<TBitmap> ReadBmp(std::string_view file) {
 const PictureFormatEntry kBmpFormat = {
     PictureFormat::kBmp, {".bmp"}, {}, "image/bmp",
     [](std::string_view file) { return file.starts_with("BM"); },
-    ReadBmp,
+    [](std::string_view file, PictureReading& reading) { reading.Whole(ReadBmp(file)); },
 };

@@ -13,6 +13,7 @@
 #include "platform/graphics/formats/JpegErrorManager.h"
 #include "platform/graphics/LoadLimits.h"
 #include "platform/graphics/formats/SidewaysBand.h"
+#include "platform/graphics/PictureReading.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/sysutils/Exceptions.h"
 
@@ -134,14 +135,14 @@ class OrientedRows {
 
   // `band_pixel` bytes a pixel in the band rows handed to Put: 3, or 4 when
   // the library writes colour rows with a filler byte.
-  OrientedRows(TBitmap& out, int orientation, int width, int height, int band_pixel)
+  OrientedRows(TBitmap* out, int orientation, int width, int height, int band_pixel)
       : out_(out), orientation_(orientation), width_(width), height_(height), band_pixel_(band_pixel) {}
 
   int Band() const { return TurnsSideways(orientation_) ? kBand : 1; }
 
   std::uint8_t* InPlace(int y) {
-    if (orientation_ == 1) return out_.ScanLine(y);
-    if (orientation_ == 4) return out_.ScanLine(height_ - 1 - y);
+    if (orientation_ == 1) return out_->ScanLine(y);
+    if (orientation_ == 4) return out_->ScanLine(height_ - 1 - y);
     return nullptr;
   }
 
@@ -151,18 +152,18 @@ class OrientedRows {
       for (int i = 0; i < count; ++i) {
         const int dy = orientation_ == 3 ? height_ - 1 - (y + i) : y + i;
         const std::uint8_t* in = rows[i];
-        std::uint8_t* p = out_.ScanLine(dy) + (width_ - 1) * 3;  // 2 and 3: mirrored
+        std::uint8_t* p = out_->ScanLine(dy) + (width_ - 1) * 3;  // 2 and 3: mirrored
         for (int x = 0; x < width_; ++x, in += 3, p -= 3) p[0] = in[0], p[1] = in[1], p[2] = in[2];
       }
       return;
     }
     const bool reversed_columns = orientation_ == 6 || orientation_ == 7;
-    PutSideways(out_, {rows, count, width_, band_pixel_}, reversed_columns ? height_ - y - count : y,
+    PutSideways(*out_, {rows, count, width_, band_pixel_}, reversed_columns ? height_ - y - count : y,
                 orientation_ == 7 || orientation_ == 8, reversed_columns);
   }
 
  private:
-  TBitmap& out_;
+  TBitmap* out_;  // none while the rows go to a reading
   int orientation_, width_, height_, band_pixel_;
 };
 
@@ -173,24 +174,27 @@ int StartDecompress(Decoder& d) {
   return 0;
 }
 
-int DecodeRows(Decoder& d, TBitmap& bitmap) {
+// Where decoded rows go: into `bitmap` as the orientation says, or, for an
+// upright picture, straight to `reading` row by row.
+int DecodeRows(Decoder& d, TBitmap* bitmap, PictureReading* reading) {
   if (setjmp(d.err.jump)) return d.err.pub.msg_code ? d.err.pub.msg_code : -1;
   const JDIMENSION width = d.cinfo.output_width;
   const int components = d.cinfo.output_components;
   const bool rgbx = d.cinfo.out_color_space == JCS_EXT_RGBX;
-  OrientedRows rows(bitmap, d.orientation, static_cast<int>(width), static_cast<int>(d.cinfo.output_height),
-                    rgbx ? 4 : 3);
+  OrientedRows rows(bitmap, bitmap ? d.orientation : 1, static_cast<int>(width),
+                    static_cast<int>(d.cinfo.output_height), rgbx ? 4 : 3);
   auto buffer = [&](JDIMENSION bytes, int count) {
     return (*d.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&d.cinfo), JPOOL_IMAGE, bytes, count);
   };
-  // Colour rows go straight into the raster where they can, or straight
-  // into the band; others through a row the library frees.
+  // Colour rows go straight into the raster (or the reading's row) where
+  // they can, or straight into the band; others through a row the library
+  // frees.
   const bool direct = components == 3 || rgbx;
   JSAMPROW samples = direct ? nullptr : buffer(width * components, 1)[0];
-  JSAMPARRAY band = rows.InPlace(0) ? nullptr : buffer(width * (rgbx ? 4 : 3), rows.Band());
+  JSAMPARRAY band = reading || (bitmap && rows.InPlace(0)) ? nullptr : buffer(width * (rgbx ? 4 : 3), rows.Band());
   while (d.cinfo.output_scanline < d.cinfo.output_height) {
     const int y = static_cast<int>(d.cinfo.output_scanline);
-    std::uint8_t* out = rows.InPlace(y);
+    std::uint8_t* out = reading ? reading->Place(y) : rows.InPlace(y);
     int count = 0;
     do {
       if (direct && !out) {
@@ -211,7 +215,10 @@ int DecodeRows(Decoder& d, TBitmap& bitmap) {
       }
       ++count;
     } while (!out && count < rows.Band() && d.cinfo.output_scanline < d.cinfo.output_height);
-    if (!out) rows.Put(y, count, band);
+    if (reading)
+      reading->Put(y);
+    else if (!out)
+      rows.Put(y, count, band);
   }
   jpeg_finish_decompress(&d.cinfo);
   return 0;
@@ -219,14 +226,28 @@ int DecodeRows(Decoder& d, TBitmap& bitmap) {
 
 }  // namespace
 
-std::unique_ptr<TBitmap> DecodeJpeg(std::string_view stream, bool smoothing) {
+void ReadJpeg(std::string_view stream, PictureReading& reading, bool smoothing) {
   Decoder d;
   int code = ReadHeader(d, stream, smoothing);
   std::unique_ptr<TBitmap> bitmap;
   std::uint64_t raster = 0, decoder = 0;
-  const JDIMENSION width = d.cinfo.output_width, height = d.cinfo.output_height;
+  JDIMENSION width = 0, height = 0;
+  bool sideways = false;
   if (code == 0) {
     try {
+      // Made smaller as it is read (the IDCT scaled: 1/2, 1/4, 1/8) where
+      // what is wanted of it does as well with that.
+      sideways = TurnsSideways(d.orientation);
+      const int upright_width = static_cast<int>(sideways ? d.cinfo.image_height : d.cinfo.image_width);
+      const int upright_height = static_cast<int>(sideways ? d.cinfo.image_width : d.cinfo.image_height);
+      const int may = reading.MayReduce(upright_width, upright_height);
+      const int reduced = may >= 8 ? 8 : may >= 4 ? 4 : may >= 2 ? 2 : 1;
+      if (reduced > 1) {
+        d.cinfo.scale_denom = static_cast<unsigned>(reduced);
+        jpeg_calc_output_dimensions(&d.cinfo);
+      }
+      width = d.cinfo.output_width;
+      height = d.cinfo.output_height;
       TBitmap::CheckSize(width, height);
       raster = RasterBytes(width, height);
       decoder = DecoderBytes(d.cinfo);
@@ -235,7 +256,9 @@ std::unique_ptr<TBitmap> DecodeJpeg(std::string_view stream, bool smoothing) {
       d.cinfo.mem->max_memory_to_use = static_cast<long>(kMaxLoadBytes - kProgramBytes - stream.size() - raster);
       // Colour rows of a picture turned sideways come with a filler byte,
       // so that they are moved a pixel at a time.
-      if (TurnsSideways(d.orientation) && d.cinfo.out_color_space == JCS_RGB) d.cinfo.out_color_space = JCS_EXT_RGBX;
+      if (sideways && d.cinfo.out_color_space == JCS_RGB) d.cinfo.out_color_space = JCS_EXT_RGBX;
+      reading.Begin(upright_width, upright_height, reduced, static_cast<int>(sideways ? height : width),
+                    static_cast<int>(sideways ? width : height));
     } catch (...) {
       jpeg_destroy_decompress(&d.cinfo);
       throw;
@@ -243,16 +266,17 @@ std::unique_ptr<TBitmap> DecodeJpeg(std::string_view stream, bool smoothing) {
     code = StartDecompress(d);
   }
   if (code == 0) {
-    // The raster only once every scan has been read and found within bounds.
+    // An upright picture's rows go to the reading as they come; another's
+    // are turned in a raster of their own, made only once every scan has
+    // been read and found within bounds.
     try {
-      const bool sideways = TurnsSideways(d.orientation);
-      bitmap = TBitmap::ToBeFilled(static_cast<int>(sideways ? height : width),
-                                   static_cast<int>(sideways ? width : height));
+      if (d.orientation != 1)
+        bitmap = TBitmap::ToBeFilled(static_cast<int>(sideways ? height : width), static_cast<int>(sideways ? width : height));
+      code = DecodeRows(d, bitmap.get(), bitmap ? nullptr : &reading);
     } catch (...) {
       jpeg_destroy_decompress(&d.cinfo);
       throw;
     }
-    code = DecodeRows(d, *bitmap);
   }
   if (d.created) jpeg_destroy_decompress(&d.cinfo);
   if (d.too_many_scans)
@@ -262,11 +286,17 @@ std::unique_ptr<TBitmap> DecodeJpeg(std::string_view stream, bool smoothing) {
   // The library's own allocation failed: memory, not the file, ran out.
   if (code == JERR_OUT_OF_MEMORY) throw std::bad_alloc();
   if (code != 0) throw EJPEG(code);
-  return bitmap;
+  if (bitmap) reading.PutWhole(std::move(bitmap));
+}
+
+std::unique_ptr<TBitmap> DecodeJpeg(std::string_view stream, bool smoothing) {
+  PictureReading reading({});
+  ReadJpeg(stream, reading, smoothing);
+  return reading.Take().whole;
 }
 
 const PictureFormatEntry kJpegFormat = {
     PictureFormat::kJpeg, {".jpg", ".jpeg"}, {".jfif", ".jpe"}, "image/jpeg",
     [](std::string_view file) { return file.starts_with("\xFF\xD8\xFF"); },
-    [](std::string_view file) { return DecodeJpeg(file); },
+    [](std::string_view file, PictureReading& reading) { ReadJpeg(file, reading); },
 };

@@ -25,6 +25,10 @@ inline constexpr std::uint64_t kMaxJpegScanWork = 700'000'000;
 // allocated, for a picture larger than the program holds or one whose
 // decoding needs more memory than a load may take (LoadLimits.h).
 std::unique_ptr<TBitmap> DecodeJpeg(std::string_view stream, bool smoothing = true);
+// The same into `reading` (PictureReading.h), made as many times smaller as
+// its IDCT allows (1/2, 1/4, 1/8) up to what the reading allows; an upright
+// picture's rows handed on as they are decoded.
+void ReadJpeg(std::string_view stream, PictureReading& reading, bool smoothing = true);
 
 // The kind, as PictureFormats.h lists it.
 extern const PictureFormatEntry kJpegFormat;

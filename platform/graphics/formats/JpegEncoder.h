@@ -16,3 +16,5 @@ struct JpegOptions {
 // A baseline JFIF stream of the bitmap: libjpeg's defaults, then `options`,
 // all tables written, rows top down.
 std::string EncodeJpeg(const TBitmap& bitmap, JpegOptions options = {});
+// The same of the part `part` of the bitmap (which lies inside it).
+std::string EncodeJpeg(const TBitmap& bitmap, const TRect& part, JpegOptions options);

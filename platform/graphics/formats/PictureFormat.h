@@ -8,6 +8,8 @@
 
 #include "platform/graphics/TBitmap.h"
 
+class PictureReading;
+
 enum class PictureFormat { kUnknown, kJpeg, kBmp, kPng, kWebP };
 
 struct PictureFormatEntry {
@@ -21,6 +23,7 @@ struct PictureFormatEntry {
   std::string_view mime_type;
   // Whether a file's first bytes are the kind's.
   bool (*shows)(std::string_view file);
-  // Decodes a whole file; throws what the reader throws.
-  std::unique_ptr<TBitmap> (*decode)(std::string_view file);
+  // Decodes a whole file into `reading` (PictureReading.h); throws what the
+  // reader throws.
+  void (*read)(std::string_view file, PictureReading& reading);
 };

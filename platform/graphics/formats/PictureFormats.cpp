@@ -4,6 +4,7 @@
 #include "platform/graphics/formats/JpegDecoder.h"
 #include "platform/graphics/formats/PngDecoder.h"
 #include "platform/graphics/formats/WebPDecoder.h"
+#include "platform/graphics/PictureReading.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/PathPieces.h"
 
@@ -43,9 +44,16 @@ std::string_view ExtensionOf(PictureFormat format) {
   return entry ? entry->extensions.front() : std::string_view();
 }
 
+DecodedPicture DecodePicture(PictureFormat format, std::string_view file, const PictureWanted& wanted) {
+  const PictureFormatEntry* entry = EntryOf(format);
+  if (!entry) throw EInvalidGraphic(Ansi("未知の画像形式です"));
+  PictureReading reading(wanted);
+  entry->read(file, reading);
+  return reading.Take();
+}
+
 std::unique_ptr<TBitmap> DecodePicture(PictureFormat format, std::string_view file) {
-  if (const PictureFormatEntry* entry = EntryOf(format)) return entry->decode(file);
-  throw EInvalidGraphic(Ansi("未知の画像形式です"));
+  return DecodePicture(format, file, PictureWanted{}).whole;
 }
 
 std::string PictureExtensionPattern() {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/graphics/PictureWanted.h"
 #include "platform/graphics/formats/PictureFormat.h"
 
 // Every kind, in the order the program lists them.
@@ -27,6 +28,8 @@ std::string_view ExtensionOf(PictureFormat format);
 
 // Decodes a whole file of `format`; throws what that format's reader throws.
 std::unique_ptr<TBitmap> DecodePicture(PictureFormat format, std::string_view file);
+// The same, making what `wanted` asks for in the one pass.
+DecodedPicture DecodePicture(PictureFormat format, std::string_view file, const PictureWanted& wanted);
 
 // Every extension read, as a dialog's filter pattern ("*.jpg;*.jpeg;...")
 // and in words (".jpg, .jpeg, .bmp, .png or .webp").

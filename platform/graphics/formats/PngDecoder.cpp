@@ -9,6 +9,7 @@
 
 #include "platform/graphics/formats/AlphaOverWhite.h"
 #include "platform/graphics/LoadLimits.h"
+#include "platform/graphics/PictureReading.h"
 #include "platform/sysutils/Exceptions.h"
 
 namespace {
@@ -114,32 +115,37 @@ bool ReadInfo(png_structp png, png_infop info, bool* alpha) {
   return true;
 }
 
-// Puts each row libpng hands out where it belongs: rows of an interlaced
-// file come pass by pass, each holding every few pixels of a raster row.
+// Puts each row libpng hands out where it belongs: the rows of a plain file
+// to the reading as they come; rows of an interlaced file, which come pass
+// by pass, each holding every few pixels of a raster row, into a raster of
+// their own.
 class RowPlacer {
  public:
-  RowPlacer(TBitmap& out, bool alpha, png_bytep row) : out_(out), alpha_(alpha), row_(row) {}
+  RowPlacer(PictureReading& reading, TBitmap* out, bool alpha, png_bytep row)
+      : reading_(reading), out_(out), alpha_(alpha), row_(row) {}
 
   // Where libpng should write the next row, `columns` pixels of it.
   png_bytep Target(int pass, std::uint32_t y) {
-    return pass < 0 && !alpha_ ? out_.ScanLine(static_cast<int>(y)) : row_;
+    return pass < 0 && !alpha_ ? reading_.Place(static_cast<int>(y)) : row_;
   }
 
   void Place(int pass, std::uint32_t y, std::uint32_t columns) {
     if (pass < 0) {
-      if (alpha_) RgbaOverWhite(row_, out_.ScanLine(static_cast<int>(y)), columns);
+      if (alpha_) RgbaOverWhite(row_, reading_.Place(static_cast<int>(y)), columns);
+      reading_.Put(static_cast<int>(y));
       return;
     }
     if (alpha_) RgbaOverWhite(row_, row_, columns);  // in place: 3 bytes out for every 4 in
     const std::uint32_t step = PNG_PASS_COL_OFFSET(pass);
-    std::uint8_t* p = out_.ScanLine(static_cast<int>(PNG_ROW_FROM_PASS_ROW(y, pass))) +
+    std::uint8_t* p = out_->ScanLine(static_cast<int>(PNG_ROW_FROM_PASS_ROW(y, pass))) +
                       static_cast<size_t>(PNG_PASS_START_COL(pass)) * 3;
     const std::uint8_t* in = row_;
     for (std::uint32_t x = 0; x < columns; ++x, in += 3, p += size_t{step} * 3) p[0] = in[0], p[1] = in[1], p[2] = in[2];
   }
 
  private:
-  TBitmap& out_;
+  PictureReading& reading_;
+  TBitmap* out_;  // an interlaced file's
   bool alpha_;
   png_bytep row_;
 };
@@ -167,7 +173,7 @@ bool ReadPixels(png_structp png, const Header& h, RowPlacer& rows) {
 
 }  // namespace
 
-std::unique_ptr<TBitmap> DecodePng(std::string_view file) {
+void ReadPng(std::string_view file, PictureReading& reading) {
   if (file.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(file.data()), 0, 8) != 0) Invalid(nullptr);
   Header h;
   if (PeekHeader(file, h)) {
@@ -193,9 +199,11 @@ std::unique_ptr<TBitmap> DecodePng(std::string_view file) {
       h.height = png_get_image_height(png, info);
       h.interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
       row.resize(size_t{h.width} * 4);
+      const int width = static_cast<int>(h.width), height = static_cast<int>(h.height);
+      reading.Begin(width, height, 1, width, height);
       // Every pixel is written: row by row, or by the seven passes together.
-      bitmap = TBitmap::ToBeFilled(static_cast<int>(h.width), static_cast<int>(h.height));
-      RowPlacer rows(*bitmap, alpha, row.data());
+      if (h.interlaced) bitmap = TBitmap::ToBeFilled(width, height);
+      RowPlacer rows(reading, bitmap.get(), alpha, row.data());
       ok = ReadPixels(png, h, rows);
     }
   } catch (...) {
@@ -205,11 +213,17 @@ std::unique_ptr<TBitmap> DecodePng(std::string_view file) {
   png_destroy_read_struct(&png, &info, nullptr);
   if (!ok && reader.out_of_memory) throw std::bad_alloc();
   if (!ok) Invalid(reader.cut_short ? " (ファイルが途中で切れています)" : nullptr);
-  return bitmap;
+  if (bitmap) reading.PutWhole(std::move(bitmap));
+}
+
+std::unique_ptr<TBitmap> DecodePng(std::string_view file) {
+  PictureReading reading({});
+  ReadPng(file, reading);
+  return reading.Take().whole;
 }
 
 const PictureFormatEntry kPngFormat = {
     PictureFormat::kPng, {".png"}, {}, "image/png",
     [](std::string_view file) { return file.starts_with("\x89PNG\r\n\x1A\n"); },
-    DecodePng,
+    ReadPng,
 };

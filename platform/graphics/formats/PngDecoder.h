@@ -14,6 +14,8 @@
 #include "platform/graphics/formats/PictureFormat.h"
 
 std::unique_ptr<TBitmap> DecodePng(std::string_view file);
+// The same into `reading` (PictureReading.h).
+void ReadPng(std::string_view file, PictureReading& reading);
 
 // The kind, as PictureFormats.h lists it.
 extern const PictureFormatEntry kPngFormat;

@@ -7,6 +7,7 @@
 
 #include "platform/graphics/formats/AlphaOverWhite.h"
 #include "platform/graphics/LoadLimits.h"
+#include "platform/graphics/PictureReading.h"
 #include "platform/sysutils/Exceptions.h"
 
 namespace {
@@ -23,7 +24,7 @@ namespace {
 
 }  // namespace
 
-std::unique_ptr<TBitmap> DecodeWebP(std::string_view file) {
+void ReadWebP(std::string_view file, PictureReading& reading) {
   const auto* data = reinterpret_cast<const std::uint8_t*>(file.data());
   WebPBitstreamFeatures features;
   if (VP8StatusCode status = WebPGetFeatures(data, file.size(), &features); status != VP8_STATUS_OK) Refuse(status);
@@ -40,26 +41,42 @@ std::unique_ptr<TBitmap> DecodeWebP(std::string_view file) {
   const std::uint64_t rgba = features.has_alpha ? 4 * pixels : 0;
   CheckLoadMemory(width, height, file.size() + RasterBytes(width, height) + decoder + rgba);
 
-  auto bitmap = TBitmap::ToBeFilled(width, height);
-  std::vector<std::uint8_t> buffer(static_cast<size_t>(rgba));
+  // Made smaller as it is decoded (the library's own scaling) where what is
+  // wanted of it does as well with that.
+  const int reduced = reading.MayReduce(width, height);
+  const int out_width = (width + reduced - 1) / reduced, out_height = (height + reduced - 1) / reduced;
+  reading.Begin(width, height, reduced, out_width, out_height);
+  auto bitmap = TBitmap::ToBeFilled(out_width, out_height);
+  std::vector<std::uint8_t> buffer(features.has_alpha ? static_cast<size_t>(out_width) * out_height * 4 : 0);
   WebPDecoderConfig config;
   WebPInitDecoderConfig(&config);
+  if (reduced > 1) {
+    config.options.use_scaling = 1;
+    config.options.scaled_width = out_width;
+    config.options.scaled_height = out_height;
+  }
   config.output.is_external_memory = 1;
   config.output.colorspace = features.has_alpha ? MODE_RGBA : MODE_RGB;
   config.output.u.RGBA.rgba = features.has_alpha ? buffer.data() : bitmap->ScanLine(0);
-  config.output.u.RGBA.stride = width * (features.has_alpha ? 4 : 3);
-  config.output.u.RGBA.size = features.has_alpha ? buffer.size() : static_cast<size_t>(RasterBytes(width, height));
+  config.output.u.RGBA.stride = out_width * (features.has_alpha ? 4 : 3);
+  config.output.u.RGBA.size = features.has_alpha ? buffer.size() : static_cast<size_t>(RasterBytes(out_width, out_height));
   const VP8StatusCode status = WebPDecode(data, file.size(), &config);
   WebPFreeDecBuffer(&config.output);
   if (status != VP8_STATUS_OK) Refuse(status);
   if (features.has_alpha)
-    for (int y = 0; y < height; ++y)
-      RgbaOverWhite(buffer.data() + static_cast<size_t>(y) * width * 4, bitmap->ScanLine(y), static_cast<size_t>(width));
-  return bitmap;
+    for (int y = 0; y < out_height; ++y)
+      RgbaOverWhite(buffer.data() + static_cast<size_t>(y) * out_width * 4, bitmap->ScanLine(y), static_cast<size_t>(out_width));
+  reading.PutWhole(std::move(bitmap));
+}
+
+std::unique_ptr<TBitmap> DecodeWebP(std::string_view file) {
+  PictureReading reading({});
+  ReadWebP(file, reading);
+  return reading.Take().whole;
 }
 
 const PictureFormatEntry kWebPFormat = {
     PictureFormat::kWebP, {".webp"}, {}, "image/webp",
     [](std::string_view file) { return file.size() >= 12 && file.starts_with("RIFF") && file.substr(8, 4) == "WEBP"; },
-    DecodeWebP,
+    ReadWebP,
 };

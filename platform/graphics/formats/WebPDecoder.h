@@ -11,6 +11,8 @@
 #include "platform/graphics/formats/PictureFormat.h"
 
 std::unique_ptr<TBitmap> DecodeWebP(std::string_view file);
+// The same into `reading` (PictureReading.h).
+void ReadWebP(std::string_view file, PictureReading& reading);
 
 // The kind, as PictureFormats.h lists it.
 extern const PictureFormatEntry kWebPFormat;
