@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Builds the third-party libraries of one target from Debian 12's own source
-# packages, once, and prints the folder they are installed in (include/,
-# lib/, lib/pkgconfig/):
+# packages, once, and prints the folder they are installed in (include/ and
+# lib/):
 #   scripts/third-party.sh fuzz    zlib, libjpeg-turbo, libpng, libwebp with
 #                                  clang's fuzzing coverage and AddressSanitizer
 #   scripts/third-party.sh mingw   libjpeg-turbo (with its SIMD code), libpng,
-#                                  libwebp, utf8proc for 64-bit Windows; zlib
-#                                  is Debian's libz-mingw-w64-dev
-#   scripts/third-party.sh wasm    zlib, libjpeg-turbo, libpng, libwebp,
-#                                  FreeType and utf8proc with emscripten
+#                                  libwebp's decoder, utf8proc for 64-bit
+#                                  Windows; zlib is Debian's libz-mingw-w64-dev
+#   scripts/third-party.sh wasm    zlib, libjpeg-turbo, libpng, libwebp's
+#                                  decoder, FreeType and utf8proc with
+#                                  emscripten
+# Only the libraries are built (and, but for the fuzzing build, only the
+# parts the programs link): no package's own programs or tests.
 # The sources come through a private apt configuration that holds one deb-src
 # entry (the system's own sources are left as they are) and are unpacked with
 # dpkg-source, which applies Debian's patches. Everything is kept under
@@ -131,19 +134,43 @@ case $target in
     ;;
 esac
 
-cmake_build() {
+fail_with_log() { tail -n 30 "$work/$1.log" >&2; exit 1; }
+# Configures package $1's CMake build (the further arguments its options).
+cmake_configure() {
   local name=$1
   shift
   cmake -S "$(source_dir "$name")" -B "$work/$name" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR="$prefix/lib" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_C_FLAGS="$cflags" -DCMAKE_POLICY_DEFAULT_CMP0074=NEW "${cmake_target[@]}" "$@" >"$work/$name.log" 2>&1 ||
-    { tail -n 30 "$work/$name.log" >&2; exit 1; }
-  cmake --build "$work/$name" -j"$jobs" >>"$work/$name.log" 2>&1 || { tail -n 30 "$work/$name.log" >&2; exit 1; }
-  cmake --install "$work/$name" >>"$work/$name.log" 2>&1 || { tail -n 30 "$work/$name.log" >&2; exit 1; }
+    fail_with_log "$name"
+}
+# Builds and installs all of package $1 (configured).
+cmake_build() {
+  cmake --build "$work/$1" -j"$jobs" >>"$work/$1.log" 2>&1 || fail_with_log "$1"
+  cmake --install "$work/$1" >>"$work/$1.log" 2>&1 || fail_with_log "$1"
+}
+# Builds only the library target $2 of package $1 (configured) and installs
+# it as lib/$3, with headers $4... (from the sources, or from the build where
+# it makes them) into include/: the package's programs and tests, which
+# nothing here runs, are not built.
+cmake_library() {
+  local name=$1 target=$2 library=$3
+  shift 3
+  cmake --build "$work/$name" -j"$jobs" --target "$target" >>"$work/$name.log" 2>&1 || fail_with_log "$name"
+  install -D -m 644 "$(find "$work/$name" -name "$library" -print -quit)" "$prefix/lib/$library"
+  local header
+  for header in "$@"; do
+    local from=$work/$name/$header
+    [[ -f $from ]] || from=$(source_dir "$name")/$header
+    install -D -m 644 "$from" "$prefix/include/${header#src/}"
+  done
 }
 
 zlib_args=()
-for name in "${packages[@]}"; do
+# zlib first (libpng and FreeType link it); then the others side by side, as
+# a package's configuring runs on one core.
+build_package() {
+  local name=$1
   log "  $name"
   case $name in
     zlib)
@@ -151,23 +178,29 @@ for name in "${packages[@]}"; do
       # its own configure script instead.
       cp -r "$(source_dir zlib)" "$work/zlib"
       (cd "$work/zlib" && CFLAGS="$cflags" "${configure[@]}" ./configure --static --prefix="$prefix" &&
-        "${make_wrapper[@]}" make -j"$jobs" install) >"$work/zlib.log" 2>&1 || { tail -n 30 "$work/zlib.log" >&2; exit 1; }
-      zlib_args=(-DZLIB_ROOT="$prefix" -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a")
+        "${make_wrapper[@]}" make -j"$jobs" libz.a && "${make_wrapper[@]}" make install) \
+        >"$work/zlib.log" 2>&1 || fail_with_log zlib
       ;;
     libjpeg-turbo)
       simd=OFF
       [[ $target == mingw ]] && simd=ON
-      cmake_build libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF \
+      cmake_configure libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF \
         -DWITH_SIMD=$simd -DREQUIRE_SIMD=$simd
+      if [[ $target == fuzz ]]; then cmake_build libjpeg-turbo
+      else cmake_library libjpeg-turbo jpeg-static libjpeg.a jpeglib.h jerror.h jmorecfg.h jconfig.h; fi
       ;;
     libpng1.6)
-      cmake_build libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF \
+      cmake_configure libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF \
         -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_EXECUTABLES=ON "${zlib_args[@]}"
+      cmake_library libpng1.6 png_static libpng16.a png.h pngconf.h pnglibconf.h
       ;;
     libwebp)
-      cmake_build libwebp -DBUILD_SHARED_LIBS=OFF -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF \
+      cmake_configure libwebp -DBUILD_SHARED_LIBS=OFF -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF \
         -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
         -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF
+      # The programs decode only; the fuzzers' seeds are encoded too.
+      if [[ $target == fuzz ]]; then cmake_build libwebp
+      else cmake_library libwebp webpdecoder libwebpdecoder.a src/webp/decode.h src/webp/types.h; fi
       ;;
     freetype)
       # With zlib required, FreeType uses ours instead of its own copy, which
@@ -176,14 +209,30 @@ for name in "${packages[@]}"; do
       # elsewhere: WebAssembly's SIMD stands in for SSE2, so that glyphs come
       # out the same to the last pixel.
       [[ $target == wasm ]] && cflags="$cflags -msimd128 -msse2"
-      cmake_build freetype -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+      cmake_configure freetype -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON "${zlib_args[@]}"
+      cmake_build freetype
       ;;
     utf8proc)
-      cmake_build utf8proc -DBUILD_SHARED_LIBS=OFF -DUTF8PROC_ENABLE_TESTING=OFF -DUTF8PROC_INSTALL=ON
+      cmake_configure utf8proc -DBUILD_SHARED_LIBS=OFF -DUTF8PROC_ENABLE_TESTING=OFF -DUTF8PROC_INSTALL=ON
+      cmake_build utf8proc
       ;;
   esac
+  log "  $name: built"
+}
+for name in "${packages[@]}"; do
+  if [[ $name == zlib ]]; then
+    build_package zlib
+    zlib_args=(-DZLIB_ROOT="$prefix" -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a")
+  fi
 done
+builds=()
+for name in "${packages[@]}"; do
+  [[ $name == zlib ]] && continue
+  build_package "$name" &
+  builds+=($!)
+done
+for build in "${builds[@]}"; do wait "$build" || exit 1; done
 cp "$cache/sources/versions" "$prefix/versions"
 touch "$prefix/.complete"
 # Builds for earlier versions or recipes of this target are of no more use.
