@@ -69,6 +69,11 @@ void PuzzleDocument::DropPicture() {
   loaded_ = false;
 }
 
+MadeRenders PuzzleDocument::TakePrepared() {
+  prepared_for_ = nullptr;
+  return std::move(prepared_);
+}
+
 void PuzzleDocument::UsePicture(std::unique_ptr<TBitmap> picture, MadeRenders made) {
   DropPicture();
   picture_.SetBitmap(std::move(picture));

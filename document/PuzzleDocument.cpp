@@ -71,7 +71,9 @@ void PuzzleDocument::Clear() {
 
 bool PuzzleDocument::HasPicture() const { return loaded_ && !picture_.Empty(); }
 
+bool PuzzleDocument::LargerThanCut(int width, int height) { return width > kCanvasSide || height > kCanvasSide; }
+
 bool PuzzleDocument::PictureLargerThanCut() const {
   const TBitmap* picture = picture_.Bitmap();
-  return HasPicture() && picture && (picture->Width() > kCanvasSide || picture->Height() > kCanvasSide);
+  return HasPicture() && picture && LargerThanCut(picture->Width(), picture->Height());
 }

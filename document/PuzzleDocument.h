@@ -106,11 +106,16 @@ class PuzzleDocument {
   // `picture` becomes the canvas as a load makes it.
   void DropPicture();
   void UsePicture(std::unique_ptr<TBitmap> picture, MadeRenders made = {});
+  // What the last load made of the picture besides, taken with the picture
+  // (Picture().TakeBitmap()) to be used elsewhere.
+  MadeRenders TakePrepared();
   // Whether the canvas holds a picture (loaded, or fitted), which can be
   // fitted.
   bool HasPicture() const;
   // Whether the picture is larger than the square the export cuts.
   bool PictureLargerThanCut() const;
+  // Whether a picture of `width` x `height` is.
+  static bool LargerThanCut(int width, int height);
   // Whether the canvas shows nothing yet: no picture and nothing stamped.
   bool Blank() const { return !HasPicture() && stamped_.empty(); }
 

@@ -35,9 +35,16 @@ session.on(Tell.ready, (m) => {
   $('picture').accept = m.accept;  // the kinds the core reads, and their camera names
   actionsFollow();
 });
+// Shows `pixels`, RGBA rows of `side` x `side`, on the canvas.
+function paint(pixels, side) {
+  if (canvas.canvas.width !== side) canvas.canvas.width = canvas.canvas.height = side;  // the core's size
+  const image = new ImageData(new Uint8ClampedArray(pixels), side, side);
+  canvas.putImageData(image, 0, 0);
+  return image;
+}
+let shown = null;  // the session's last view
 session.on(Tell.view, (m) => {
-  if (canvas.canvas.width !== m.side) canvas.canvas.width = canvas.canvas.height = m.side;  // the core's size
-  canvas.putImageData(new ImageData(new Uint8ClampedArray(m.pixels), m.side, m.side), 0, 0);
+  shown = paint(m.pixels, m.side);
   $('fit').disabled = !m.hasPicture;
   state.framed = m.frame !== '';
   $('canvas').dataset.frame = m.frame;
@@ -74,7 +81,15 @@ frameByHand(session, () => state.framed);
 choosePictures(session, (reading) => {
   state.reading = reading;
   actionsFollow();
-});
+}, {
+  first(view, side) {
+    paint(view, side);
+    document.body.dataset.looks = String(Number(document.body.dataset.looks ?? 0) + 1);
+  },
+  back() {
+    if (shown) canvas.putImageData(shown, 0, 0);
+  },
+})
 chooseSettings(session);
 $('share').hidden = !shareable;
 

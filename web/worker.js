@@ -80,8 +80,8 @@ async function stamp(text) {
 }
 
 // A decoded picture becomes the canvas, as a load makes it, with its
-// overview, if it has one.
-function usePicture(width, height, pixels, overview) {
+// overview, if it has one, and what its decoding made beside.
+function usePicture({ width, height, pixels, overview, render, preview }) {
   const target = core.raw._tess_picture_buffer(width, height);
   if (sendMessages()) return;  // the session cannot hold it: the canvas stays
   if (width * height > 0) core.heap.set(new Uint8Array(pixels), target);
@@ -90,7 +90,13 @@ function usePicture(width, height, pixels, overview) {
     if (sendMessages()) return;
     if (at) core.heap.set(new Uint8Array(overview.pixels), at);
   }
-  core.raw._tess_use_picture();
+  // Without room for these, the picture does without them.
+  const renderAt = render && core.raw._tess_render_buffer();
+  if (renderAt) core.heap.set(new Uint8Array(render.pixels), renderAt);
+  const previewAt = preview && core.raw._tess_preview_buffer(preview.width, preview.height);
+  if (previewAt) core.heap.set(new Uint8Array(preview.pixels), previewAt);
+  const square = renderAt ? render.square : [0, 0, 0];
+  core.raw._tess_use_picture(...square);
 }
 
 function dosTime(date) {
@@ -159,7 +165,7 @@ const handle = {
     const text = core.withText(r.value, (p) => core.text(core.raw._tess_keep_message(p)));
     tell(Tell.keptMessage, { id: r.id, text, count: core.raw._tess_message_characters() });
   },
-  [Ask.picture](r) { usePicture(r.width, r.height, r.pixels, r.overview); },
+  [Ask.picture](r) { usePicture(r); },
   // A picture's decoding that did not end with a picture or a refusal: the
   // core says so, as the desktop would.
   [Ask.tooSlow]() { core.raw._tess_report_decoding(0); },

@@ -1,6 +1,7 @@
 // The maker in headless Chromium against the desktop exporter, on a
 // 12-megapixel photo (4000 x 3000 JPEG): the time from choosing the photo to
-// the new preview, and from 分　割　保　存 to the download, medians of 5; beside
+// its first look on the canvas and to the session's own view of it (ready to
+// frame), and from 分　割　保　存 to the download, medians of 5; beside
 // them tessarine-export loading the same photo and exporting, as a whole
 // process, and the maker's first start (fonts and core from the cache); and
 // framing the photo with a finger: previews a second while it moves.
@@ -23,17 +24,20 @@ const server = await serve(site);
 const browser = await launch();
 const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 800 } });
 const page = await context.newPage();
-const load = [], exported = [], start = [];
+const load = [], look = [], exported = [], start = [];
 for (let i = 0; i < rounds; i++) {
   const t0 = performance.now();
   await page.goto(server.url(''));
   await page.waitForFunction(() => !document.getElementById('export').disabled);
   start.push(performance.now() - t0);
-  const views = await page.evaluate(() => Number(document.body.dataset.views));
+  const seen = await page.evaluate(() => ({ views: Number(document.body.dataset.views), looks: Number(document.body.dataset.looks ?? 0) }));
   const t1 = performance.now();
   await page.setInputFiles('#picture', photo);
-  await page.waitForFunction((before) => Number(document.body.dataset.views) > before && document.body.dataset.pending === '0',
-    views, { polling: 5 });
+  await page.waitForFunction((before) => Number(document.body.dataset.looks ?? 0) > before.looks ||
+    Number(document.body.dataset.views) > before.views, seen, { polling: 5 });
+  look.push(performance.now() - t1);
+  await page.waitForFunction((before) => Number(document.body.dataset.views) > before.views && document.body.dataset.pending === '0',
+    seen, { polling: 5 });
   load.push(performance.now() - t1);
   await page.fill('#name', `bench${i}`);
   const t2 = performance.now();
@@ -42,9 +46,10 @@ for (let i = 0; i < rounds; i++) {
   exported.push(performance.now() - t2);
 }
 // Framing: a finger dragging the framed photo back and forth for three
-// seconds, a move every 16 ms as a phone's screen sends them; the previews
-// the page shows in that time, and the time from the finger's release to the
-// exact preview.
+// seconds, a move every 1/60 s by the clock (sent without waiting for the
+// one before), as a phone's screen sends them; the moves the page hears and
+// the previews it shows in that time, and the time from the finger's
+// release to the exact preview.
 const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
   deviceScaleFactor: 3 });
 const framing = await phone.newPage();
@@ -57,14 +62,22 @@ const box = await framing.locator('#canvas').boundingBox();
 const y = box.y + box.height / 2;
 const touch = (type, x) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 0 }] });
 await touch('touchStart', box.x + 180);
+await framing.evaluate(() => {
+  window.moves = 0;
+  document.getElementById('canvas').addEventListener('pointermove', () => window.moves++);
+});
 const views = await framing.evaluate(() => Number(document.body.dataset.views));
 const dragStart = performance.now();
+const sent = [];
 for (let i = 0; performance.now() - dragStart < 3000; i++) {
-  await touch('touchMove', box.x + 180 + 120 * Math.sin(i / 20));
-  await new Promise((resolve) => setTimeout(resolve, 16));
+  sent.push(touch('touchMove', box.x + 180 + 120 * Math.sin(i / 20)));
+  const next = dragStart + ((i + 1) * 1000) / 60;
+  await new Promise((resolve) => setTimeout(resolve, Math.max(0, next - performance.now())));
 }
+await Promise.all(sent);
 const dragged = performance.now() - dragStart;
 const shown = await framing.evaluate(() => Number(document.body.dataset.views)) - views;
+const moves = await framing.evaluate(() => window.moves);
 const released = performance.now();
 await touch('touchEnd');
 await framing.waitForFunction(() => document.body.dataset.pending === '0', null, { polling: 5 });
@@ -84,10 +97,11 @@ rmSync(work, { recursive: true, force: true });
 const row = (what, ms) => console.log(`${what.padEnd(52)} ${ms.toFixed(0).padStart(6)} ms`);
 console.log('12-megapixel JPEG, 4000 x 3000, medians of', rounds);
 row('maker: page start to ready (from the cache)', median(start));
+row('maker: choosing the photo to its first look', median(look));
 row('maker: choosing the photo to the new preview', median(load));
 row('maker: 分割保存 to the download', median(exported));
 row('maker: photo and export together', median(load) + median(exported));
 row('tessarine-export: load and export, whole process', median(desktop));
 console.log(`ratio maker / desktop: ${((median(load) + median(exported)) / median(desktop)).toFixed(2)}`);
-console.log(`framing the photo with a finger on a phone: ${(shown / (dragged / 1000)).toFixed(1)} previews a second while it moves, ` +
-  `the exact one ${settle.toFixed(0)} ms after it lets go`);
+console.log(`framing the photo with a finger on a phone: ${(shown / (dragged / 1000)).toFixed(1)} previews a second while it moves ` +
+  `(${(moves / (dragged / 1000)).toFixed(1)} moves a second heard), the exact one ${settle.toFixed(0)} ms after it lets go`);

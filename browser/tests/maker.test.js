@@ -609,6 +609,60 @@ test('a picture being read is given up for another one, or with やめる: its w
   await context.close();
 });
 
+test('a large picture shows its first look before it reaches the session, the session\'s own view then the same; given up after its first look, the canvas is as it was', async () => {
+  const context = await browser.newContext({ ...desktop, locale: 'ja-JP' });
+  // The decoding worker's picture is held back until the test lets it go.
+  await context.addInitScript(() => {
+    const Real = Worker;
+    globalThis.heldPictures = [];
+    globalThis.Worker = class extends Real {
+      constructor(url, options) {
+        super(url, options);
+        if (!String(url).includes('decoder.js')) return;
+        let listener = null;
+        Object.defineProperty(this, 'onmessage', {
+          get: () => listener,
+          set: (f) => {
+            listener = f;
+            super.onmessage = (event) => (event.data.look ? f(event) : globalThis.heldPictures.push(() => f(event)));
+          },
+        });
+      }
+    };
+  });
+  const page = await context.newPage();
+  await page.goto(server.url('index.html'));
+  await page.waitForFunction(() => !document.getElementById('export').disabled);
+  const canvas = () => page.evaluate(() => document.getElementById('canvas').toDataURL());
+  const blank = await canvas();
+  for (const keep of [true, false]) {
+    const looks = await page.evaluate(() => Number(document.body.dataset.looks ?? 0));
+    const views = await page.evaluate(() => Number(document.body.dataset.views));
+    await page.setInputFiles('#picture', path.join(work, 'large.jpg'));
+    await page.waitForFunction((n) => Number(document.body.dataset.looks ?? 0) > n, looks);
+    const look = await canvas();
+    assert.notEqual(look, blank);
+    assert.equal(await page.evaluate(() => Number(document.body.dataset.views)), views);  // the session has not had it
+    await page.waitForFunction(() => globalThis.heldPictures.length === 1);
+    if (keep) {
+      await page.evaluate(() => globalThis.heldPictures.pop()());
+      await page.waitForFunction((n) => Number(document.body.dataset.views) > n, views);
+      await settled(page);
+      assert.equal(await canvas(), look);
+      assert.equal(await page.locator('#fit').isDisabled(), false);
+      await page.click('#clear');
+      await settled(page);
+      assert.equal(await canvas(), blank);
+    } else {
+      await page.click('#cancel');
+      await settled(page);
+      await page.evaluate(() => globalThis.heldPictures.pop());
+      assert.equal(await canvas(), blank);
+    }
+  }
+  await context.close();
+});
+
 test('without a deadline set, a picture is given the desktop\'s 20 s: not ended at 19 s, ended with the time message at 20 s', async () => {
   const context = await browser.newContext({ ...desktop, locale: 'ja-JP' });
   const page = await context.newPage();

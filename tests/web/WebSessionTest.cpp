@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -75,11 +76,72 @@ TEST(WebSession, APictureIsReadAsTheLoadButtonReadsIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string message;
-    auto picture = DecodePictureFile(TestEnv(), memory, c.name, c.bytes, &message);
+    MadeRenders made;
+    auto picture = DecodePictureFile(TestEnv(), memory, c.name, c.bytes, &message, &made);
     EXPECT_EQ(message, c.message);
     EXPECT_EQ(picture != nullptr, std::string(c.message).empty());
     if (picture) {
       EXPECT_EQ(picture->Width(), 40);
+      std::vector<std::uint8_t> view(kCanvasSide * kCanvasSide * 4);
+      EXPECT_FALSE(FirstLook(made, 40, 40, view.data()));  // shown as it is, not framed
     }
   }
+}
+
+// What the maker's decoding makes beside a large picture (the centred
+// square at the canvas's side, the small copy a drag previews from) shows
+// the canvas, and the drag, exactly as the session shows them from the
+// picture alone; the page's first look at it too.
+TEST(WebSession, WhatTheDecodingMadeBesideShowsWhatThePictureWould) {
+  const int width = 2400, height = 1800;
+  const std::string jpeg = MakeJpegRows(width, height, 3, JCS_RGB, [](int y, std::uint8_t* row) {
+    for (int x = 0; x < width; ++x) {
+      row[x * 3] = static_cast<std::uint8_t>(x * 7 + y);
+      row[x * 3 + 1] = static_cast<std::uint8_t>((x / 30 + y / 30) % 2 * 200);
+      row[x * 3 + 2] = static_cast<std::uint8_t>(y / 7);
+    }
+  }, JpegScans::kOne, 2, 90);
+  auto views = [&](bool with_made) {
+    MemoryFileSystem memory;
+    std::string message;
+    MadeRenders made;
+    std::unique_ptr<TBitmap> picture = DecodePictureFile(TestEnv(), memory, "p.jpg", jpeg, &message, &made);
+    EXPECT_EQ(message, "");
+    if (!picture) return std::vector<std::string>{};
+    if (with_made) {
+      EXPECT_FALSE(made.sides.empty());
+      EXPECT_TRUE(made.preview);
+    }
+    WebSession session(TestEnv(), memory);
+    std::memcpy(session.PictureBuffer(width, height), picture->ScanLine(0), static_cast<size_t>(width) * height * 3);
+    if (picture->Overview()) {
+      const TBitmap& overview = *picture->Overview();
+      std::memcpy(session.OverviewBuffer(overview.Width(), overview.Height(), picture->OverviewFactor()),
+                  overview.ScanLine(0), static_cast<size_t>(overview.Width()) * overview.Height() * 3);
+    }
+    if (with_made) {
+      std::memcpy(session.RenderBuffer(), made.sides[0].second->ScanLine(0), kCanvasSide * kCanvasSide * 3);
+      std::memcpy(session.PreviewBuffer(made.preview->Width(), made.preview->Height()), made.preview->ScanLine(0),
+                  static_cast<size_t>(made.preview->Width()) * made.preview->Height() * 3);
+    }
+    std::string first_look(kCanvasSide * kCanvasSide * 4, '\0');
+    EXPECT_TRUE(FirstLook(made, width, height, reinterpret_cast<std::uint8_t*>(first_look.data())));
+    session.UsePicture(with_made ? made.square : SquareFrame{});
+    auto view = [&] { return std::string(reinterpret_cast<const char*>(session.View()), kCanvasSide * kCanvasSide * 4); };
+    std::vector<std::string> seen{view()};
+    // What the page shows while the picture is on its way is what the
+    // session shows once it has it.
+    if (with_made) EXPECT_TRUE(first_look == seen[0]);
+    session.Pointer(0, 100, 100);
+    session.Pointer(1, 140, 90);  // a drag: the preview
+    seen.push_back(view());
+    session.Pointer(2, 140, 90);  // let go: drawn exactly
+    seen.push_back(view());
+    return seen;
+  };
+  const std::vector<std::string> made = views(true), plain = views(false);
+  ASSERT_EQ(made.size(), 3u);
+  ASSERT_EQ(plain.size(), 3u);
+  EXPECT_NE(made[0], made[1]);  // the drag moved the picture
+  for (size_t i = 0; i < made.size(); ++i) EXPECT_TRUE(made[i] == plain[i]) << "view " << i;
 }

@@ -20,6 +20,7 @@ namespace {
 
 std::unique_ptr<WebSession> session;
 std::unique_ptr<TBitmap> decoded;
+MadeRenders made;  // what its decoding made beside
 std::string text;  // the last string handed out
 SingleLineEdit kept_edit;  // the text field's last edit as its rule keeps it
 int message_characters = 0;  // how many characters the last kept message counts
@@ -76,7 +77,12 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* tess_picture_buffer(int width, int height) {
 EMSCRIPTEN_KEEPALIVE std::uint8_t* tess_overview_buffer(int width, int height, int factor) {
   return session->OverviewBuffer(width, height, factor);
 }
-EMSCRIPTEN_KEEPALIVE void tess_use_picture() { session->UsePicture(); }
+EMSCRIPTEN_KEEPALIVE std::uint8_t* tess_render_buffer() { return session->RenderBuffer(); }
+EMSCRIPTEN_KEEPALIVE std::uint8_t* tess_preview_buffer(int width, int height) {
+  return session->PreviewBuffer(width, height);
+}
+// The square the render shows.
+EMSCRIPTEN_KEEPALIVE void tess_use_picture(int left, int top, int size) { session->UsePicture({left, top, size}); }
 // A picture's decoding ended otherwise (0: past its deadline, 1: out of
 // memory, 2: stopped): the message, as the desktop says it.
 EMSCRIPTEN_KEEPALIVE void tess_report_decoding(int kind) { session->ReportDecoding(kind); }
@@ -169,7 +175,8 @@ EMSCRIPTEN_KEEPALIVE int tess_decode(const char* name, size_t size) {
   std::string message;
   file.resize(std::min(size, file.size()));
   WebPlatform& platform = StartWebProgram();
-  decoded = DecodePictureFile(platform.env, platform.files, name, std::move(file), &message);
+  made = {};
+  decoded = DecodePictureFile(platform.env, platform.files, name, std::move(file), &message, &made);
   Out(message);
   return decoded ? 1 : 0;
 }
@@ -183,6 +190,23 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* tess_decoded_pixels() {
 EMSCRIPTEN_KEEPALIVE int tess_overview_factor() { return decoded && decoded->Overview() ? decoded->OverviewFactor() : 1; }
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* tess_overview_pixels() {
   return decoded && decoded->Overview() ? decoded->Overview()->ScanLine(0) : nullptr;
+}
+// What was made beside (MakerWanted): the centred square, its render at the
+// canvas's side (nullptr for none), the small copy (width 0 for none).
+EMSCRIPTEN_KEEPALIVE int tess_made_square(int part) {
+  return part == 0 ? made.square.left : part == 1 ? made.square.top : made.square.size;
+}
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* tess_made_render() {
+  return made.sides.empty() || !made.sides[0].second ? nullptr : made.sides[0].second->ScanLine(0);
+}
+EMSCRIPTEN_KEEPALIVE int tess_made_preview_width() { return made.preview ? made.preview->Width() : 0; }
+EMSCRIPTEN_KEEPALIVE int tess_made_preview_height() { return made.preview ? made.preview->Height() : 0; }
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* tess_made_preview() { return made.preview ? made.preview->ScanLine(0) : nullptr; }
+// The view the session will show of it at first (FirstLook), nullptr for
+// none.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* tess_first_look() {
+  static std::uint8_t view[kCanvasSide * kCanvasSide * 4];
+  return decoded && FirstLook(made, decoded->Width(), decoded->Height(), view) ? view : nullptr;
 }
 
 }  // extern "C"

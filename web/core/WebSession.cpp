@@ -29,14 +29,36 @@ std::string PlainName(const std::string& name) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
+// The canvas as the window lays it out, showing `picture`.
+void LayOut(TImage& canvas, TPicture& picture) {
+  canvas.SetBounds(1, 1, kCanvasSide, kCanvasSide);
+  canvas.Stretch = true;
+  canvas.Cut = Rect(0, 0, kCanvasSide, kCanvasSide);
+  canvas.Show(picture);
+}
+
+// What `canvas` shows, as the page's canvas takes it: kCanvasSide rows of
+// RGBA into `view`.
+void ViewOf(const TImage& canvas, std::uint8_t* view) {
+  const size_t bytes = static_cast<size_t>(kCanvasSide) * kCanvasSide * 4;
+  ImageShown shown;
+  if (!shown.Make(canvas, kCanvasSide, kCanvasSide)) {  // the panel's face shows through
+    for (size_t i = 0; i < bytes; i += 4) view[i] = view[i + 1] = view[i + 2] = 240, view[i + 3] = 255;
+    return;
+  }
+  const std::vector<std::uint32_t>& pixels = shown.Pixels();
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    view[i * 4] = static_cast<std::uint8_t>(pixels[i] >> 16);
+    view[i * 4 + 1] = static_cast<std::uint8_t>(pixels[i] >> 8);
+    view[i * 4 + 2] = static_cast<std::uint8_t>(pixels[i]);
+    view[i * 4 + 3] = 255;
+  }
+}
+
 }  // namespace
 
 WebSession::WebSession(const Env& env, MemoryFileSystem& files) : files_(files), document_(env.WithFiles(files)) {
-  // The canvas as the window lays it out.
-  canvas_.SetBounds(1, 1, kCanvasSide, kCanvasSide);
-  canvas_.Stretch = true;
-  canvas_.Cut = Rect(0, 0, kCanvasSide, kCanvasSide);
-  canvas_.Show(document_.Picture());
+  LayOut(canvas_, document_.Picture());
   Guarded([&] { document_.Start(); });
 }
 
@@ -97,10 +119,34 @@ std::uint8_t* WebSession::OverviewBuffer(int width, int height, int factor) {
   return pending_overview_ && !pending_overview_->Empty() ? pending_overview_->ScanLine(0) : nullptr;
 }
 
-void WebSession::UsePicture() {
+std::uint8_t* WebSession::RenderBuffer() {
+  pending_render_.reset();
+  try {
+    pending_render_ = TBitmap::ToBeFilled(kCanvasSide, kCanvasSide);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return pending_render_->ScanLine(0);
+}
+
+std::uint8_t* WebSession::PreviewBuffer(int width, int height) {
+  pending_preview_.reset();
+  try {
+    pending_preview_ = TBitmap::ToBeFilled(width, height);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return pending_preview_->Empty() ? nullptr : pending_preview_->ScanLine(0);
+}
+
+void WebSession::UsePicture(const SquareFrame& square) {
   if (!pending_) return;
   if (pending_overview_) pending_->SetOverview(std::move(pending_overview_), pending_factor_);
-  document_.UsePicture(std::move(pending_));
+  MadeRenders made;
+  made.square = square;
+  if (pending_render_) made.sides.emplace_back(kCanvasSide, std::move(pending_render_));
+  made.preview = std::move(pending_preview_);
+  document_.UsePicture(std::move(pending_), std::move(made));
   // On a phone there is no right click: a picture larger than the square is
   // framed at once, ready to be moved.
   if (document_.PictureLargerThanCut()) Fit();
@@ -188,19 +234,24 @@ bool WebSession::HasPicture() const { return document_.HasPicture(); }
 bool WebSession::PictureLargerThanCut() const { return document_.PictureLargerThanCut(); }
 
 const std::uint8_t* WebSession::View() {
-  ImageShown shown;
-  if (!shown.Make(canvas_, kCanvasSide, kCanvasSide)) {  // the panel's face shows through
-    for (size_t i = 0; i < sizeof view_; i += 4) view_[i] = view_[i + 1] = view_[i + 2] = 240, view_[i + 3] = 255;
-    return view_;
-  }
-  const std::vector<std::uint32_t>& pixels = shown.Pixels();
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    view_[i * 4] = static_cast<std::uint8_t>(pixels[i] >> 16);
-    view_[i * 4 + 1] = static_cast<std::uint8_t>(pixels[i] >> 8);
-    view_[i * 4 + 2] = static_cast<std::uint8_t>(pixels[i]);
-    view_[i * 4 + 3] = 255;
-  }
+  ViewOf(canvas_, view_);
   return view_;
+}
+
+bool FirstLook(const MadeRenders& made, int width, int height, std::uint8_t* view) {
+  // A larger picture is framed at once (UsePicture): the canvas is then the
+  // centred square's render, as it was made.
+  if (!PuzzleDocument::LargerThanCut(width, height) || made.square.size < 1 || made.sides.empty() ||
+      made.sides[0].first != kCanvasSide || !made.sides[0].second)
+    return false;
+  TPicture picture;
+  auto render = std::make_unique<TBitmap>();
+  render->Assign(*made.sides[0].second);
+  picture.SetBitmap(std::move(render));
+  TImage canvas{"Image1", nullptr};
+  LayOut(canvas, picture);
+  ViewOf(canvas, view);
+  return true;
 }
 
 std::string WebSession::TakeMessages() {
@@ -210,7 +261,7 @@ std::string WebSession::TakeMessages() {
 }
 
 std::unique_ptr<TBitmap> DecodePictureFile(const Env& env, MemoryFileSystem& files, const std::string& name,
-                                           std::string bytes, std::string* message) {
+                                           std::string bytes, std::string* message, MadeRenders* made) {
   std::string path = "/" + PlainName(name);
   if (PictureFormatOf(path) == PictureFormat::kUnknown)
     if (const PictureFormat seen = PictureFormatOfContent(bytes); seen != PictureFormat::kUnknown)
@@ -220,16 +271,19 @@ std::unique_ptr<TBitmap> DecodePictureFile(const Env& env, MemoryFileSystem& fil
   AnsiString said;
   {
     PuzzleDocument document(env.WithFiles(files));  // no window-shown step: no text is drawn, no font needed
-    const DocumentResult loaded = document.Load(path);
+    const DocumentResult loaded = document.Load(path, {}, MakerWanted());
     // The guarded load empties the canvas for a file that is no valid
     // bitmap; here nothing is lost: the picture is refused, with the message.
     said = loaded.outcome == DocumentResult::Outcome::kEmptied ? EInvalidGraphic::InvalidBitmap().Message() : loaded.Said();
-    if (said.empty()) picture = document.Picture().TakeBitmap();
+    if (said.empty()) {
+      picture = document.Picture().TakeBitmap();
+      if (made) *made = document.TakePrepared();
+    }
   }
   files.RemoveFile(path);  // the file's memory, for the overview
   // The overview a decoding child makes, so that the maker draws a framed
   // square from what the desktop draws it from.
-  if (picture && !picture->Empty())
+  if (picture && !picture->Empty() && !picture->Overview())
     if (const int factor = OverviewFactor(picture->Width(), picture->Height()); factor > 1) {
       try {
         picture->SetOverview(BoxReduce(*picture, factor), factor);
@@ -239,6 +293,14 @@ std::unique_ptr<TBitmap> DecodePictureFile(const Env& env, MemoryFileSystem& fil
     }
   *message = AnsiToUtf8(said);
   return picture;
+}
+
+PictureWanted MakerWanted() {
+  PictureWanted wanted;
+  wanted.square = PictureWanted::Square::kCentred;
+  wanted.sides = {kCanvasSide};
+  wanted.preview_side = kCanvasSide;
+  return wanted;
 }
 
 std::string PictureFileRefusal(const std::string& name, std::uint64_t size) {

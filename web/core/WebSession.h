@@ -22,6 +22,7 @@
 #include "export/PuzzleOptions.h"
 #include "platform/controls/TImage.h"
 #include "platform/graphics/PictureFrame.h"
+#include "platform/graphics/PictureWanted.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/sysutils/Cp932.h"
 #include "platform/sysutils/MemoryFileSystem.h"
@@ -50,7 +51,13 @@ class WebSession {
   // makes them the canvas as a load does.
   std::uint8_t* PictureBuffer(int width, int height);
   std::uint8_t* OverviewBuffer(int width, int height, int factor);
-  void UsePicture();
+  // What its decoding made beside, to fill likewise: the centred square's
+  // render at the canvas's side, and the small copy previews are drawn from
+  // (nullptr where the program cannot hold it: the picture does without).
+  std::uint8_t* RenderBuffer();
+  std::uint8_t* PreviewBuffer(int width, int height);
+  // `square` is the one the render shows.
+  void UsePicture(const SquareFrame& square = {});
   // A picture's decoding ended without a picture or a refusal: past its
   // deadline (0), out of memory (1), stopped otherwise (2). The message the
   // desktop shows for it.
@@ -108,6 +115,7 @@ class WebSession {
   std::vector<AnsiString> messages_;
   std::unique_ptr<TBitmap> pending_, pending_overview_;
   int pending_factor_ = 1;
+  std::unique_ptr<TBitmap> pending_render_, pending_preview_;
   std::string download_, download_name_;
   std::vector<std::pair<std::string, std::string>> played_;
   std::uint8_t view_[kCanvasSide * kCanvasSide * 4];
@@ -116,13 +124,22 @@ class WebSession {
 // Decodes a picture file named `name` as the load button does, on the
 // services of `env` with `files` (the memory it is put in for the while):
 // the raster with its overview, made as a decoding child makes it
-// (DecodingChild.h), or nullptr with the message the window would show in
-// `message` (UTF-8).
+// (DecodingChild.h), and, in the same pass, what the canvas shows of it
+// first in `made` (MakerWanted); or nullptr with the message the window
+// would show in `message` (UTF-8).
 // Its extension says its kind; a name that says nothing known (a camera
 // roll's "1000012345", ".jfif") lets the file's first bytes say it. The
 // bytes are read where they are, not copied.
 std::unique_ptr<TBitmap> DecodePictureFile(const Env& env, MemoryFileSystem& files, const std::string& name,
-                                           std::string bytes, std::string* message);
+                                           std::string bytes, std::string* message, MadeRenders* made = nullptr);
+// What the maker's decoding makes beside the picture: the centred square
+// at the canvas's side, and the small copy a framing gesture previews from.
+PictureWanted MakerWanted();
+// The view (View()) a session shows at first of a picture of `width` x
+// `height` whose decoding made `made` once it is used, into `view`, for the
+// page to show while the picture is on its way; false where it would show
+// something else.
+bool FirstLook(const MadeRenders& made, int width, int height, std::uint8_t* view);
 // Whether a file of `size` bytes may be read at all: "" or the message the
 // window would show.
 std::string PictureFileRefusal(const std::string& name, std::uint64_t size);

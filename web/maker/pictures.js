@@ -12,11 +12,16 @@ const $ = (id) => document.getElementById(id);
 // that embeds the maker, or a test, may set another.)
 const DECODE_DEADLINE_MS = globalThis.tessarineDecodeDeadlineMs ?? 20000;
 
-// `whileReading(busy)` hears when a picture starts and stops being read.
-export function choosePictures(session, whileReading) {
+// `whileReading(busy)` hears when a picture starts and stops being read;
+// `looks.first(view, side)` shows what the canvas will show of a picture
+// still on its way to the session, `looks.back()` the session's own view
+// again, for one that never reaches it.
+export function choosePictures(session, whileReading, looks) {
   let decoding = null;  // the picture being read and decoded, if any
-  function stop() {
+  // `handedOver`: the picture went on to the session, whose view follows.
+  function stop(handedOver = false) {
     if (!decoding) return;
+    if (decoding.looked && !handedOver) looks.back();
     clearTimeout(decoding.timer);
     decoding.worker.terminate();
     decoding = null;
@@ -35,10 +40,15 @@ export function choosePictures(session, whileReading) {
     whileReading(true);
     mine.worker.onmessage = (event) => {
       const m = event.data;
-      stop();
+      if (m.look) {
+        mine.looked = true;
+        looks.first(m.look, m.side);
+        return;
+      }
+      stop(Boolean(m.pixels));
       if (m.pixels) {
-        session.send({ type: Ask.picture, width: m.width, height: m.height, pixels: m.pixels, overview: m.overview },
-          [m.pixels, ...(m.overview ? [m.overview.pixels] : [])]);
+        session.send({ type: Ask.picture, width: m.width, height: m.height, pixels: m.pixels, overview: m.overview,
+          render: m.render, preview: m.preview }, [m.pixels, ...[m.overview, m.render, m.preview].filter(Boolean).map((r) => r.pixels)]);
       } else if (m.message) {
         $('message').textContent = m.message;
       } else {
@@ -63,7 +73,7 @@ export function choosePictures(session, whileReading) {
     mine.worker.postMessage({ module, file });
   }
 
-  $('cancel').addEventListener('click', stop);
+  $('cancel').addEventListener('click', () => stop());
   $('picture').addEventListener('change', () => {
     choose($('picture').files[0]);
     $('picture').value = '';
