@@ -21,6 +21,7 @@
 #include "platform/sysutils/FileSystem.h"
 #include "tests/support/ChildProcesses.h"
 #include "tests/support/HostileFiles.h"
+#include "tests/support/SwitchedFileSystem.h"
 #include "tests/support/TestSupport.h"
 #include "ui/Unit1.h"
 
@@ -121,20 +122,16 @@ namespace {
 
 // A file system whose files open only when the test says so: one that
 // stopped answering.
-class StalledFileSystem final : public FileSystem {
+class StalledFileSystem final : public SwitchedFileSystem {
  public:
-  FileError CreateDir(const std::string& path) override { return TestEnv().Files().CreateDir(path); }
-  void WriteNewFile(const std::string& path, std::string_view bytes) override { TestEnv().Files().WriteNewFile(path, bytes); }
-  bool Exists(const std::string& path) override { return TestEnv().Files().Exists(path); }
-  bool RemoveFile(const std::string& path) override { return TestEnv().Files().RemoveFile(path); }
-  bool RemoveDir(const std::string& path) override { return TestEnv().Files().RemoveDir(path); }
+  StalledFileSystem() : SwitchedFileSystem(TestEnv().Files()) {}
   size_t ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) override {
     Stall();
-    return TestEnv().Files().ReadFileInto(path, max_bytes, place);
+    return SwitchedFileSystem::ReadFileInto(path, max_bytes, place);
   }
   std::optional<NativeFile> OpenForReading(const std::string& path, size_t max_bytes) override {
     Stall();
-    return TestEnv().Files().OpenForReading(path, max_bytes);
+    return SwitchedFileSystem::OpenForReading(path, max_bytes);
   }
   void Answer() {
     std::lock_guard lock(mutex_);
@@ -320,19 +317,11 @@ int OpenDescriptors() {
 
 // The files of the system, but for one that grows as soon as it is opened
 // for a child: by `more` bytes, appended.
-class GrowingFileSystem final : public FileSystem {
+class GrowingFileSystem final : public SwitchedFileSystem {
  public:
-  explicit GrowingFileSystem(std::string more) : more_(std::move(more)) {}
-  FileError CreateDir(const std::string& path) override { return TestEnv().Files().CreateDir(path); }
-  void WriteNewFile(const std::string& path, std::string_view bytes) override { TestEnv().Files().WriteNewFile(path, bytes); }
-  bool Exists(const std::string& path) override { return TestEnv().Files().Exists(path); }
-  bool RemoveFile(const std::string& path) override { return TestEnv().Files().RemoveFile(path); }
-  bool RemoveDir(const std::string& path) override { return TestEnv().Files().RemoveDir(path); }
-  size_t ReadFileInto(const std::string& path, size_t max_bytes, const Place& place) override {
-    return TestEnv().Files().ReadFileInto(path, max_bytes, place);
-  }
+  explicit GrowingFileSystem(std::string more) : SwitchedFileSystem(TestEnv().Files()), more_(std::move(more)) {}
   std::optional<NativeFile> OpenForReading(const std::string& path, size_t max_bytes) override {
-    std::optional<NativeFile> file = TestEnv().Files().OpenForReading(path, max_bytes);
+    std::optional<NativeFile> file = SwitchedFileSystem::OpenForReading(path, max_bytes);
     std::ofstream(path, std::ios::binary | std::ios::app) << more_;
     return file;
   }

@@ -1,10 +1,11 @@
 #pragma once
 // A file system that passes every call to the one it is switched to: a
 // test's form or document lives on it from its start, and the test switches
-// it to a failing one for a while (ScopedSwitch).
+// it to a failing one for a while (ScopedSwitch). A test's own file system
+// that differs in a call or two derives from it.
 #include "platform/sysutils/FileSystem.h"
 
-class SwitchedFileSystem final : public FileSystem {
+class SwitchedFileSystem : public FileSystem {
  public:
   explicit SwitchedFileSystem(FileSystem& to) : to_(&to) {}
 

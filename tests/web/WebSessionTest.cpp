@@ -131,7 +131,9 @@ TEST(WebSession, WhatTheDecodingMadeBesideShowsWhatThePictureWould) {
     std::vector<std::string> seen{view()};
     // What the page shows while the picture is on its way is what the
     // session shows once it has it.
-    if (with_made) EXPECT_TRUE(first_look == seen[0]);
+    if (with_made) {
+      EXPECT_TRUE(first_look == seen[0]);
+    }
     session.Pointer(0, 100, 100);
     session.Pointer(1, 140, 90);  // a drag: the preview
     seen.push_back(view());
