@@ -33,7 +33,10 @@ rm -f build-logs/*.seconds
 # is the longest: their build (once, then cached) starts at once; the lane
 # waits for it.
 scripts/third-party.sh wasm >/dev/null 2>build-logs/third-party-wasm.log &
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARINE_TESTS=ON >/dev/null
+# Its builds keep line tables only (-g1): a failure's backtrace and a
+# profile still name files and lines, and the compiler does a sixth less.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DTESSARINE_TESTS=ON >/dev/null
 built=$SECONDS
 cmake --build build -j"$(nproc)"
 cpu_now
@@ -56,7 +59,8 @@ asan() {
   # The standard library's own checks too: a bound the wrong way round, an
   # index out of range.
   local sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS"
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSARINE_TESTS=ON -DTESSARINE_BENCH=OFF \
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
+    -DTESSARINE_TESTS=ON -DTESSARINE_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
   step build cmake --build build-asan -j"$(nproc)"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
