@@ -93,7 +93,11 @@ for lane in native asan windows web; do
     set -euo pipefail
     lane_start=$SECONDS
     status=0
-    timeout --kill-after=30 "$lane_cap" bash -euo pipefail -c "$lane" >"build-logs/$lane.log" 2>&1 || status=$?
+    # The lanes that wait on browsers and wine take longest: the others,
+    # which only compute, give way to them (nothing depends on it).
+    priority=()
+    [[ $lane == native || $lane == asan ]] && priority=(nice -n 10)
+    "${priority[@]}" timeout --kill-after=30 "$lane_cap" bash -euo pipefail -c "$lane" >"build-logs/$lane.log" 2>&1 || status=$?
     if ((status == 124 || status == 137)); then
       echo "===== $lane: stopped after $lane_cap s without ending (TESSARINE_LANE_CAP) =====" >>"build-logs/$lane.log"
     fi
