@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 
 import { tileLooks, wayToWhole } from './looks.js';
+import { patience } from './patience.js';
 
 // One look at the board: per cell in reading order the tile shown there (0
 // for none), each shown tile's centre, and whether anything still moves.
@@ -28,24 +29,28 @@ function look() {
   return { n, cells, centres, overlaps, settled: aligned && !moving, tileSize: size };
 }
 
-// The board once nothing moves (a tile slides for a moment).
-export async function shownBoard(page, what = '') {
-  const deadline = Date.now() + 10000;
+// The board once nothing moves (a tile slides for a moment), and, given
+// the cells `before` a move, once it shows another board than that.
+export async function shownBoard(page, what = '', before = null) {
+  const deadline = Date.now() + patience;
+  const unmoved = (cells) => before && cells.join() === before.join();
   for (;;) {
     const seen = await page.evaluate(look);
-    if (seen.settled) {
+    if (seen.settled && !unmoved(seen.cells)) {
       assert.deepEqual(seen.overlaps, [], `${what}: tiles stand on each other`);
       return seen;
     }
-    assert.ok(Date.now() < deadline, `${what}: the board did not come to rest: ${JSON.stringify(seen)}`);
+    assert.ok(Date.now() < deadline, `${what}: the board did not ${before ? 'move' : 'come to rest'}: ${JSON.stringify(seen)}`);
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
 }
 
-// Taps tile `k` at its centre and returns the board once it is at rest.
+// Taps tile `k` at its centre and returns the board once it is at rest: for
+// a tile beside the gap, once it has moved (an engine may take the tap in a
+// while after it was sent, the board still at rest as it was).
 export async function tapTile(page, board, k, what = '') {
   await page.tap(...board.centres[k]);
-  return shownBoard(page, what);
+  return shownBoard(page, what, afterMove(board.cells, board.n, k) !== board.cells ? board.cells : null);
 }
 
 // The board after tile `k` moves into the gap, if it is beside it.
