@@ -39,6 +39,7 @@ export function choosePictures(session, whileReading, looks) {
     $('loading').hidden = false;
     whileReading(true);
     mine.worker.onmessage = (event) => {
+      if (decoding !== mine) return;  // given up: nothing of it lands
       const m = event.data;
       if (m.look) {
         mine.looked = true;
