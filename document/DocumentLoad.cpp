@@ -21,7 +21,6 @@ DocumentResult PuzzleDocument::Load(const std::string& path, const DecodeWaiter&
   // Another picture: nothing framed; the frame's picture goes too, before
   // the new one takes its memory.
   const auto replacing = [this] {
-    picture_.Clear();
     framing_.reset();
     drag_.reset();
     prepared_ = {};
@@ -29,12 +28,9 @@ DocumentResult PuzzleDocument::Load(const std::string& path, const DecodeWaiter&
   };
   try {
     try {
-      std::unique_ptr<DecodeJob> job = env_.Pictures().Start(env_.Files(), format, path, kMaxPictureFileBytes, wanted);
-      if (wait ? !wait(*job) : !job->Wait(-1)) throw EAbort();
-      DecodedPicture made = job->Result(replacing);
-      if (made.whole) {
+      DecodedPicture made = picture_.LoadFromFile(env_.Pictures(), env_.Files(), path, wait, replacing, wanted);
+      if (wanted.whole) {
         // The picture itself; what was made of it beside waits for a Fit.
-        picture_.SetBitmap(std::move(made.whole));
         prepared_ = made.Renders(wanted);
         prepared_for_ = picture_.Bitmap();
       } else {

@@ -89,7 +89,7 @@ choosePictures(session, (reading) => {
   back() {
     if (shown) canvas.putImageData(shown, 0, 0);
   },
-})
+});
 chooseSettings(session);
 $('share').hidden = !shareable;
 

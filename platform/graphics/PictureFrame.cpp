@@ -2,19 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/graphics/Resample.h"
-
-namespace {
-
-std::unique_ptr<TBitmap> Copy(const TBitmap& from) {
-  auto copy = TBitmap::ToBeFilled(from.Width(), from.Height());
-  if (!from.Empty()) std::memcpy(copy->ScanLine(0), from.ScanLine(0), static_cast<size_t>(from.Width()) * from.Height() * 3);
-  return copy;
-}
-
-}  // namespace
 
 RenderSource SourceOfRender(int overview_factor, const SquareFrame& square, int target) {
   if (overview_factor > 1 && square.size / overview_factor >= 2 * target) {
@@ -89,7 +78,7 @@ std::shared_ptr<const TBitmap> PictureFrame::Drawn(int target) const {
 std::unique_ptr<TBitmap> PictureFrame::Render(int target) const {
   if (square_ == made_.square)
     for (const auto& [side, render] : made_.sides)
-      if (side == target && render) return Copy(*render);
+      if (side == target && render) return TBitmap::Copy(*render);
   if (!picture_) return std::make_unique<TBitmap>(target, target);  // nothing else to draw from
   const RenderSource from = SourceOfRender(picture_->Overview() ? picture_->OverviewFactor() : 0, square_, target);
   return ScaleSquare(from.overview ? *picture_->Overview() : *picture_, from.left, from.top, from.size, target);

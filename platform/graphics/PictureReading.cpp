@@ -16,29 +16,30 @@ void PictureReading::Begin(int width, int height, int reduced, int out_width, in
   // and each size is drawn from where PictureFrame draws it; read smaller,
   // everything comes from the rows as they are.
   overview_factor_ = reduced == 1 ? OverviewFactor(out_width, out_height) : 1;
+  const bool overview = overview_factor_ > 1;
+  const int overview_width = out_width / overview_factor_, overview_height = out_height / overview_factor_;
   std::vector<RowSink*> from_overview;
   const std::optional<SquareFrame> square = wanted_.SquareIn(width, height);
   if (square) {
     made_.square = *square;
     for (int side : wanted_.sides) {
-      RenderSource from = SourceOfRender(overview_factor_ > 1 ? overview_factor_ : 0, *square, side);
+      RenderSource from = SourceOfRender(overview ? overview_factor_ : 0, *square, side);
       if (reduced > 1) from = {false, square->left / double(reduced), square->top / double(reduced), square->size / double(reduced)};
-      const int source_width = from.overview ? out_width / overview_factor_ : out_width;
-      const int source_height = from.overview ? out_height / overview_factor_ : out_height;
-      renders_.push_back(RowScaler::Square(source_width, source_height, from.left, from.top, from.size, side));
+      renders_.push_back(RowScaler::Square(from.overview ? overview_width : out_width,
+                                           from.overview ? overview_height : out_height, from.left, from.top,
+                                           from.size, side));
       (from.overview ? from_overview : rows_).push_back(renders_.back().get());
     }
   }
   if (reduced == 1 && wanted_.preview_side > 0) {
     const PreviewCopy copy = PreviewCopyOf(width, height, wanted_.preview_side);
     if (copy.needed) {
-      const bool overview = overview_factor_ > 1;
-      preview_ = RowScaler::Cover(overview ? out_width / overview_factor_ : out_width,
-                                  overview ? out_height / overview_factor_ : out_height, copy.width, copy.height);
+      preview_ = RowScaler::Cover(overview ? overview_width : out_width, overview ? overview_height : out_height,
+                                  copy.width, copy.height);
       (overview ? from_overview : rows_).push_back(preview_.get());
     }
   }
-  if (overview_factor_ > 1 && (wanted_.whole || !from_overview.empty())) {
+  if (overview && (wanted_.whole || !from_overview.empty())) {
     overview_ = std::make_unique<BoxReducer>(out_width, out_height, overview_factor_, std::move(from_overview));
     rows_.push_back(overview_.get());
   }

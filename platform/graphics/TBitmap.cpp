@@ -103,6 +103,12 @@ std::unique_ptr<TBitmap> TBitmap::ToBeFilled(int width, int height) {
   return bitmap;
 }
 
+std::unique_ptr<TBitmap> TBitmap::Copy(const TBitmap& other) {
+  auto copy = std::make_unique<TBitmap>();
+  copy->Assign(other);
+  return copy;
+}
+
 void TBitmap::Assign(const TBitmap& other) {
   if (&other == this) return;
   const size_t size = static_cast<size_t>(other.width_) * other.height_ * 3;

@@ -64,6 +64,8 @@ class TBitmap {
 
   // Copies the other bitmap's pixels; this bitmap's drawing state stays.
   void Assign(const TBitmap& other);
+  // A new bitmap with `other`'s pixels (Assign).
+  static std::unique_ptr<TBitmap> Copy(const TBitmap& other);
 
   // The same picture at a higher resolution, when one was kept: a picture
   // scaled down keeps what its source had beyond the raster's pixels. Its

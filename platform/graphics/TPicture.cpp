@@ -13,17 +13,19 @@ void TPicture::Changed() {
   if (OnChange) OnChange();
 }
 
-void TPicture::LoadFromFile(PictureDecoder& decoder, FileSystem& files, const std::string& path,
-                            const std::function<bool(DecodeJob&)>& wait, const std::function<void()>& before_replacing) {
+DecodedPicture TPicture::LoadFromFile(PictureDecoder& decoder, FileSystem& files, const std::string& path,
+                                      const std::function<bool(DecodeJob&)>& wait,
+                                      const std::function<void()>& before_replacing, const PictureWanted& wanted) {
   const PictureFormat format = PictureFormatOf(path);
   if (format == PictureFormat::kUnknown) throw EInvalidGraphic(Ansi("未知の画像形式です: ") + PathForMessage(path));
-  std::unique_ptr<DecodeJob> job = decoder.Start(files, format, path, kMaxPictureFileBytes);
+  std::unique_ptr<DecodeJob> job = decoder.Start(files, format, path, kMaxPictureFileBytes, wanted);
   if (wait ? !wait(*job) : !job->Wait(-1)) throw EAbort();
-  SetBitmap(job->Result([&] {
-               bitmap_.reset();  // the old picture goes before the new one takes its memory
-               Changed();
-               if (before_replacing) before_replacing();
-             }).whole);
+  DecodedPicture made = job->Result([&] {
+    Clear();  // the old picture goes before the new one takes its memory
+    if (before_replacing) before_replacing();
+  });
+  SetBitmap(std::move(made.whole));
+  return made;
 }
 
 void TPicture::SetBitmap(std::unique_ptr<TBitmap> bitmap) {

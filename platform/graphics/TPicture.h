@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/graphics/PictureWanted.h"
 #include "platform/graphics/TBitmap.h"
 
 class DecodeJob;
@@ -35,10 +36,12 @@ class TPicture {
   // EOutOfResources, and EAbort when the user abandoned the load).
   // `before_replacing` runs once the file is known to be good, before the
   // new picture takes its memory; the old one is gone by then (one
-  // picture's memory at a time).
-  void LoadFromFile(PictureDecoder& decoder, FileSystem& files, const std::string& path,
-                    const std::function<bool(DecodeJob&)>& wait = {},
-                    const std::function<void()>& before_replacing = {});
+  // picture's memory at a time). What else `wanted` asks for is made in the
+  // same pass and returned; without the picture itself (wanted.whole
+  // false), the picture is left empty.
+  DecodedPicture LoadFromFile(PictureDecoder& decoder, FileSystem& files, const std::string& path,
+                              const std::function<bool(DecodeJob&)>& wait = {},
+                              const std::function<void()>& before_replacing = {}, const PictureWanted& wanted = {});
 
   void SetBitmap(std::unique_ptr<TBitmap> bitmap);
   // Hands the bitmap over; the picture is empty afterwards.

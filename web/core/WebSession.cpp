@@ -10,7 +10,6 @@
 #include "platform/controls/TApplication.h"
 #include "platform/graphics/formats/PictureFormats.h"
 #include "platform/graphics/DecodeReply.h"
-#include "platform/graphics/Resample.h"
 #include "platform/graphics/TPicture.h"
 #include "platform/sysutils/Exceptions.h"
 #include "web/core/ZipStore.h"
@@ -119,25 +118,25 @@ std::uint8_t* WebSession::OverviewBuffer(int width, int height, int factor) {
   return pending_overview_ && !pending_overview_->Empty() ? pending_overview_->ScanLine(0) : nullptr;
 }
 
-std::uint8_t* WebSession::RenderBuffer() {
-  pending_render_.reset();
+namespace {
+
+// `raster` made anew at `width` x `height` to be filled: its pixels, or
+// nullptr where it cannot be held (it is then none) or holds none.
+std::uint8_t* ToBeFilled(std::unique_ptr<TBitmap>& raster, int width, int height) {
+  raster.reset();
   try {
-    pending_render_ = TBitmap::ToBeFilled(kCanvasSide, kCanvasSide);
+    raster = TBitmap::ToBeFilled(width, height);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  return pending_render_->ScanLine(0);
+  return raster->Empty() ? nullptr : raster->ScanLine(0);
 }
 
-std::uint8_t* WebSession::PreviewBuffer(int width, int height) {
-  pending_preview_.reset();
-  try {
-    pending_preview_ = TBitmap::ToBeFilled(width, height);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-  return pending_preview_->Empty() ? nullptr : pending_preview_->ScanLine(0);
-}
+}  // namespace
+
+std::uint8_t* WebSession::RenderBuffer() { return ToBeFilled(pending_render_, kCanvasSide, kCanvasSide); }
+
+std::uint8_t* WebSession::PreviewBuffer(int width, int height) { return ToBeFilled(pending_preview_, width, height); }
 
 void WebSession::UsePicture(const SquareFrame& square) {
   if (!pending_) return;
@@ -245,9 +244,7 @@ bool FirstLook(const MadeRenders& made, int width, int height, std::uint8_t* vie
       made.sides[0].first != kCanvasSide || !made.sides[0].second)
     return false;
   TPicture picture;
-  auto render = std::make_unique<TBitmap>();
-  render->Assign(*made.sides[0].second);
-  picture.SetBitmap(std::move(render));
+  picture.SetBitmap(TBitmap::Copy(*made.sides[0].second));
   TImage canvas{"Image1", nullptr};
   LayOut(canvas, picture);
   ViewOf(canvas, view);
@@ -280,17 +277,7 @@ std::unique_ptr<TBitmap> DecodePictureFile(const Env& env, MemoryFileSystem& fil
       if (made) *made = document.TakePrepared();
     }
   }
-  files.RemoveFile(path);  // the file's memory, for the overview
-  // The overview a decoding child makes, so that the maker draws a framed
-  // square from what the desktop draws it from.
-  if (picture && !picture->Empty() && !picture->Overview())
-    if (const int factor = OverviewFactor(picture->Width(), picture->Height()); factor > 1) {
-      try {
-        picture->SetOverview(BoxReduce(*picture, factor), factor);
-      } catch (const std::bad_alloc&) {
-        // Without it the picture is drawn from its own pixels, more slowly.
-      }
-    }
+  files.RemoveFile(path);
   *message = AnsiToUtf8(said);
   return picture;
 }

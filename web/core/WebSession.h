@@ -47,8 +47,9 @@ class WebSession {
   void SetShuffleSeed(std::optional<std::uint64_t> seed);
   // A raster of `width` x `height` to fill (nullptr for no pixels, and with
   // a message when the program cannot hold one that large), and its
-  // overview's, `factor` times smaller (DecodePictureFile); UsePicture then
-  // makes them the canvas as a load does.
+  // overview's, `factor` times smaller (DecodePictureFile, which makes it
+  // where the picture is large); UsePicture then makes them the canvas as a
+  // load does.
   std::uint8_t* PictureBuffer(int width, int height);
   std::uint8_t* OverviewBuffer(int width, int height, int factor);
   // What its decoding made beside, to fill likewise: the centred square's
