@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <sys/stat.h>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <signal.h>
@@ -44,6 +45,7 @@
 #include "tests/support/SwitchedFileSystem.h"
 #include "tests/support/ChildProcesses.h"
 #include "tests/support/HostileFiles.h"
+#include "tests/support/Patience.h"
 #include "tests/support/PictureFiles.h"
 #include "tests/support/TestSupport.h"
 #include "ui/Unit1.h"
@@ -53,12 +55,13 @@ namespace {
 // Runs `act` on the next modal widget of type T once its own event loop
 // runs (a timer fires only from inside that loop). A test that waits fails
 // fast when what it waits for cannot come: another modal window (an error
-// box) is reported and closed, and after five seconds the wait gives up.
+// box) is reported and closed; and after the tests' patience the wait
+// gives up.
 template <typename T>
-void WhenModal(std::function<void(T*)> act, int limit_ms = 5000) {
+void WhenModal(std::function<void(T*)> act) {
   auto poll = std::make_shared<std::function<void()>>();
-  auto waited = std::make_shared<int>(0);
-  *poll = [act, waited, limit_ms, weak = std::weak_ptr<std::function<void()>>(poll)] {
+  const auto deadline = std::chrono::steady_clock::now() + Patience();
+  *poll = [act, deadline, weak = std::weak_ptr<std::function<void()>>(poll)] {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* w = qobject_cast<T*>(modal); w && w->isVisible()) {
       QPointer<T> target(w);
@@ -73,8 +76,8 @@ void WhenModal(std::function<void(T*)> act, int limit_ms = 5000) {
       modal->close();
       return;
     }
-    if ((*waited += 10) > limit_ms) {
-      ADD_FAILURE() << "no window came within " << limit_ms << " ms";
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "no window came within " << Patience().count() << " s";
       return;
     }
     if (auto self = weak.lock()) QTimer::singleShot(10, [self] { (*self)(); });
@@ -108,6 +111,20 @@ QStringList ListedFiles(QFileDialog* d) {
   for (int row = 0; row < model->rowCount(root); ++row) names << model->index(row, 0, root).data().toString();
   names.sort();
   return names;
+}
+
+// Runs `then` with the files dialog `d` lists once it lists `count` or
+// more (it reads its folder in the background), or with what it lists when
+// the tests' patience runs out.
+void WhenListed(QFileDialog* d, int count, std::function<void(QStringList)> then) {
+  auto poll = std::make_shared<std::function<void()>>();
+  const auto deadline = std::chrono::steady_clock::now() + Patience();
+  *poll = [d, count, then, deadline, weak = std::weak_ptr<std::function<void()>>(poll)] {
+    const QStringList listed = ListedFiles(d);
+    if (listed.size() >= count || std::chrono::steady_clock::now() > deadline) return then(listed);
+    if (auto self = weak.lock()) QTimer::singleShot(20, d, [self] { (*self)(); });
+  };
+  (*poll)();
 }
 
 class WindowTest : public ::testing::Test {
@@ -336,14 +353,13 @@ TEST_F(WindowTest, OpenDialogShowsItsFiltersAsWrittenAndMatchesExtensionsInAnyCa
   WhenModal<QFileDialog>([&](QFileDialog* d) {
     title = d->windowTitle();
     shown = ShownFilters(d);
-    // The folder is read in the background: wait until its files are listed.
-    QTimer::singleShot(300, d, [&, d] {
-      first = ListedFiles(d);
+    WhenListed(d, 3, [&, d](QStringList listed) {
+      first = listed;
       auto* box = d->findChild<QComboBox*>("fileTypeCombo");
       box->setCurrentIndex(1);
       emit box->activated(1);  // the second entry, chosen from the list
-      QTimer::singleShot(300, d, [&, d] {
-        second = ListedFiles(d);
+      WhenListed(d, 6, [&, d](QStringList listed) {
+        second = listed;
         d->reject();
       });
     });
@@ -507,7 +523,7 @@ TEST(UserSettings, SomethingOtherThanAFileAtTheirPlaceGivesTheDefaults) {
   std::filesystem::remove(file);
   ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
   {
-    Deadline limit(30, "the settings opened with a FIFO where their file belongs");
+    Deadline limit("the settings opened with a FIFO where their file belongs");
     std::unique_ptr<SettingsStore> store = OpenUserSettings();
     EXPECT_EQ(store->Read("puzzle/page", "classic"), "classic");
     store->Write("puzzle/page", "modern");

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "platform/graphics/PictureDecoding.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/Patience.h"
 
 // The clock's limit on a load out of a busy machine's reach, for a whole
 // suite (the tests of that limit set their own): a load ends by its work,
@@ -58,14 +60,15 @@ inline std::vector<pid_t> DecodingChildren(pid_t parent) {
   return found;
 }
 
-// Waits for `condition`, giving up (false) after a minute: a busy machine
-// takes its time, but a mechanism that works gets there.
+// Waits for `condition`, giving up (false) after the tests' patience: a
+// busy machine takes its time, but a mechanism that works gets there.
 inline bool Eventually(const std::function<bool()>& condition) {
-  for (int i = 0; i < 6000; ++i) {
-    if (condition()) return true;
+  const auto deadline = std::chrono::steady_clock::now() + Patience();
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
     usleep(10000);
   }
-  return false;
+  return true;
 }
 
 // The child's state letter in /proc ('R', 'S', 'T', 'Z'...), or 0 once it

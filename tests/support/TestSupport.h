@@ -24,6 +24,7 @@
 #include "platform/controls/TApplication.h"
 #include "platform/controls/TImage.h"
 #include "platform/controls/UserInterface.h"
+#include "tests/support/Patience.h"
 #include "tests/support/TestEnv.h"
 
 // Built with the address sanitizer: its allocator ends a process whose
@@ -99,15 +100,16 @@ class TempDir {
 };
 
 // A time limit on a step that could block (opening or reading a FIFO):
-// should the step take longer than `seconds`, the program says what it
-// waited for and ends with a failure, rather than hanging until the suite's
-// own timeout. The limit ends with the scope.
+// should the step take longer than the tests' patience, the program says
+// what it waited for and ends with a failure, rather than hanging until
+// the suite's own timeout. The limit ends with the scope.
 class Deadline {
  public:
-  Deadline(int seconds, std::string what) : watcher_([this, seconds, what = std::move(what)] {
+  explicit Deadline(std::string what) : watcher_([this, what = std::move(what)] {
       std::unique_lock lock(mutex_);
-      if (!ended_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
-        std::fprintf(stderr, "timed out after %d s waiting for: %s\n", seconds, what.c_str());
+      if (!ended_.wait_for(lock, Patience(), [this] { return done_; })) {
+        std::fprintf(stderr, "timed out after %d s waiting for: %s\n", static_cast<int>(Patience().count()),
+                     what.c_str());
         std::fflush(stderr);
         _exit(1);
       }

@@ -96,7 +96,7 @@ TEST(FileSystem, FailuresCarryThePlatformMessages) {
   EXPECT_THROW(fs.ReadFile(dir.path(), 100), EFOpenError);  // a folder
   ASSERT_EQ(mkfifo((dir / "pipe.jpg").c_str(), 0600), 0);
   {
-    Deadline limit(30, "a FIFO read as a file, which has no writer");
+    Deadline limit("a FIFO read as a file, which has no writer");
     EXPECT_THROW(fs.ReadFile(dir / "pipe.jpg", 100), EFOpenError);
   }
   EXPECT_THROW(fs.ReadFile("/dev/zero", 100), EFOpenError);

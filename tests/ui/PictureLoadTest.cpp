@@ -239,7 +239,7 @@ TEST_F(PictureLoadTest, FailuresShowTheirMessageAndKeepTheCanvas) {
     SCOPED_TRACE(c.file);
     ui.boxes.clear();
     {
-      Deadline limit(30, "the load of " + c.file);
+      Deadline limit("the load of " + c.file);
       Load(c.file);
     }
     ASSERT_EQ(ui.boxes.size(), 1u);

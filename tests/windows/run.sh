@@ -312,11 +312,17 @@ else
   }
   wait_for sh -c "[ \"\$(import -window root -crop 360x360+200+128 png:- 2>/dev/null | convert png:- -colorspace gray -format '%[fx:mean]' info:)\" = 1 ]" ||
     fail "the canvas is not blank at start"
-  focus "$wid" window
-  printf '春夏秋冬' | xclip -selection clipboard
-  xdotool key ctrl+v
   canvas_stamped() { awk -v m="$(canvas_mean)" 'BEGIN { exit !(m < 0.9) }'; }
-  wait_for canvas_stamped || true  # said below either way
+  # The text pasted into the field that has the focus, again (replacing
+  # what it holds) while the canvas stays blank: wine may take the new
+  # clipboard, or the window the focus, only after the keys came.
+  for try in 1 2 3 4 5; do
+    focus "$wid" window
+    printf '春夏秋冬' | xclip -selection clipboard
+    xdotool key --delay 200 End shift+Home ctrl+v
+    try_for 60 canvas_stamped && break
+    echo "  (the canvas is still blank: the text pasted again)"
+  done
   mean=$(canvas_mean)
   awk -v m="$mean" 'BEGIN { exit !(m < 0.9) }' && ok "typed text is stamped (canvas mean $mean)" ||
     fail "typed text did not reach the canvas (mean $mean)"
@@ -333,10 +339,15 @@ else
       focus "$wid" window
       # The settings window from the keyboard: Shift+F10 on 分　割　保　存, the
       # menu's access key S; Down chooses the modern page as it moves; in
-      # the open マス目 list, Esc and Return close the list only.
-      xdotool key shift+F10
-      sleep 0.5
-      xdotool key s
+      # the open マス目 list, Esc and Return close the list only. Pressed
+      # again should the menu not have been open yet when S came.
+      for try in 1 2 3 4 5; do
+        xdotool key shift+F10
+        sleep 0.5
+        xdotool key s
+        try_for 20 xdotool search --onlyvisible --name '^パズルの設定$' && break
+        xdotool key Escape
+      done
       if wait_for xdotool search --onlyvisible --name '^パズルの設定$'; then
         settings=$(xdotool search --onlyvisible --name '^パズルの設定$' | sed -n 1p)
         focus "$settings" "settings window"
