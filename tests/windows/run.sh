@@ -416,27 +416,46 @@ else
   canvas_shot() { import -window root -crop 360x360+200+128 rgb:- 2>/dev/null | md5sum; }
   canvas_is() { [[ $(canvas_shot) == "$1" ]]; }
   blank=$(convert -size 360x360 xc:white rgb:- | md5sum)
+  # The hint beside the canvas, shown while part of the photo is left out
+  # (its place is blank otherwise).
+  hint_gone() {
+    [[ $(import -window root -crop 120x60+568+322 png:- 2>/dev/null |
+      convert png:- -format '%[fx:standard_deviation]' info:) == 0 ]]
+  }
   wait_for eval '! canvas_is "$blank"' || fail "framing: the photo never showed on the canvas"
+  wait_for eval '! hint_gone' || fail "framing: no hint beside a photo larger than the frame"
   shown=$(canvas_shot)
-  # Fitted from the canvas menu; pressed again should the menu not have
-  # been open yet when F came.
+  # Fitted from the canvas menu (which opens over the canvas): done once
+  # the hint has gone and the canvas changed; pressed again should the
+  # menu not have been open yet when F came.
   xdotool key Tab
   for try in 1 2 3 4 5; do
     xdotool key shift+F10
     sleep 0.5
     xdotool key f
-    try_for 20 eval '! canvas_is "$shown"' && break
+    try_for 20 eval 'hint_gone && ! canvas_is "$shown"' && break
     xdotool key Escape
   done
-  canvas_is "$shown" && fail "framing: the canvas menu's fit changed nothing"
+  hint_gone && ! canvas_is "$shown" || fail "framing: the canvas menu's fit changed nothing"
   fitted=$(canvas_shot)
   # The canvas's middle on the screen: the client area at 199, 127 and the
   # canvas 1 pixel into the panel.
-  xdotool mousemove 380 308 mousedown 1
-  for x in 372 362 352 344; do xdotool mousemove "$x" 308; sleep 0.1; done
-  xdotool mouseup 1
-  wait_for eval '! canvas_is "$fitted"' || fail "framing: the drag moved nothing"
-  xdotool mousemove $((199 + 368 + 60)) $((127 + 94 + 12)) click 1  # 分　割　保　存
+  # Dragged again should the canvas not have moved: a press that comes
+  # while the menu just closed may go to it.
+  for try in 1 2 3 4 5; do
+    xdotool mousemove 380 308 mousedown 1
+    for x in 372 362 352 344; do xdotool mousemove "$x" 308; sleep 0.1; done
+    xdotool mouseup 1
+    try_for 60 eval '! canvas_is "$fitted"' && break
+    echo "  (the canvas did not move: dragged again)"
+  done
+  canvas_is "$fitted" && fail "framing: the drag moved nothing"
+  # 分　割　保　存, clicked again should no dialog have come.
+  for try in 1 2 3 4 5; do
+    xdotool mousemove $((199 + 368 + 60)) $((127 + 94 + 12)) click 1
+    try_for 60 xdotool search --onlyvisible --name '^名前を付けて保存$' && break
+    echo "  (no save dialog: clicked again)"
+  done
   if wait_for xdotool search --onlyvisible --name '^名前を付けて保存$'; then
     mkdir -p "$work/framed"
     save_as "$(winpath "$work/framed")\\waku.htm" "$work/framed/waku" 18
