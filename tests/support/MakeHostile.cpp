@@ -1,7 +1,8 @@
 // Writes one of the crafted picture files the shell checks use:
 //   tessarine_make_hostile KIND FILE
 // slow-png: a 12247 x 12247 PNG of 16-bit RGBA zeros, within every estimate,
-//           whose decoding takes more CPU time than a decoding child has;
+//           whose decoding takes seconds of CPU time (about a decoding
+//           child's whole limit: on one machine within it, on another not);
 // slow-jpeg: an arithmetic-coded JPEG of 2000 x 2000 whose full AC band is
 //           scanned 20 times, a second and a half of work.
 #include <cstring>

@@ -1,26 +1,14 @@
-// The Windows file system's promises, checked on Windows itself (under
-// wine by tests/windows/run.sh): a file is never replaced, the names Windows
-// keeps for devices are refused wherever a path is taken while their
-// look-alikes are ordinary files, and names of any script make the round
-// trip. Prints "ok: ..." or "FAIL: ..." for each check; exits 1 when any
-// failed.
-//   tessarine_windows_checks.exe FOLDER     (an empty folder, ASCII path)
-#include <cstdio>
+// The Windows file system's promises, checked on Windows itself: a file is
+// never replaced, the names Windows keeps for devices are refused wherever a
+// path is taken while their look-alikes are ordinary files, and names of
+// any script make the round trip.
 #include <string>
-#include <vector>
 
-#include "platform/controls/Platform.h"
 #include "platform/sysutils/Exceptions.h"
 #include "platform/sysutils/FileSystem.h"
+#include "tests/windows/Checks.h"
 
 namespace {
-
-int failures = 0;
-
-void Check(bool good, const std::string& what) {
-  std::printf("%s: %s\n", good ? "ok" : "FAIL", what.c_str());
-  if (!good) ++failures;
-}
 
 // The cause WriteNewFile gives, kNone when it wrote.
 FileError WriteCause(FileSystem& fs, const std::string& path, std::string_view bytes) {
@@ -48,6 +36,8 @@ std::string Read(FileSystem& fs, const std::string& path) {
     return "(unreadable)";
   }
 }
+
+}  // namespace
 
 void NeverReplaces(FileSystem& fs, const std::string& folder) {
   const std::string path = folder + "\\once.htm";
@@ -89,17 +79,3 @@ void UnicodeRoundTrip(FileSystem& fs, const std::string& folder) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: tessarine_windows_checks FOLDER\n");
-    return 2;
-  }
-  FileSystem& fs = StartProgram(argc, argv).Files();
-  const std::string folder = argv[1];
-  NeverReplaces(fs, folder);
-  RefusesDevices(fs, folder);
-  UnicodeRoundTrip(fs, folder);
-  return failures ? 1 : 0;
-}

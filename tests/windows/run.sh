@@ -9,7 +9,8 @@
 #     message, and names code page 932 cannot hold are refused, nothing
 #     written;
 #   - the file system never replaces a file, refuses device names and
-#     makes the round trip with names of any script (tessarine_windows_checks);
+#     makes the round trip with names of any script, and the decoding child
+#     keeps its CPU limit (tessarine_windows_checks);
 #   - tessarine.exe opens with its title and designed client size on Xvfb,
 #     takes typed text, exports through Windows' save dialog, and ends with
 #     status 0 from 終　　了; a photo fitted and dragged over its canvas
@@ -213,16 +214,17 @@ both existing
   $win_message == "$lin_message" ]] && ok "existing folder: exit 1, \"$win_message\"" ||
   fail "existing folder: $win_status \"$win_message\", Linux $lin_status \"$lin_message\""
 # Crafted pictures: the same outcome on both, each within the bound (the
-# decoding child's limits under wine as on Linux: the slow PNG is ended by
-# its CPU limit, which the child keeps itself where wine's jobs keep none;
-# the slow JPEG's second and a half of CPU is within it however busy the
-# machine).
+# slow JPEG's second and a half of CPU is within the decoding child's limit
+# however busy the machine). The CPU limit itself, which the child keeps
+# where wine's jobs keep none, is checked by the checks program below with
+# the limit lowered far under the slow PNG's seconds of work: at its real
+# limit, whether that PNG ends by it depends on the machine's pace.
 fixtures=$(dirname "$0")/../fixtures/hostile
 for file in "$fixtures"/*; do cp "$file" "$pictures/"; done
 "$lin/tessarine_make_hostile" slow-png "$pictures/slow.png"
 "$lin/tessarine_make_hostile" slow-jpeg "$pictures/slow.jpg"
 for file in png-2147483647x1.png png-100000000x1-rgba16.png png-1x130000000-interlaced.png \
-  webp-10900x10900-lossy-alpha.webp slow.png slow.jpg; do
+  webp-10900x10900-lossy-alpha.webp slow.jpg; do
   both "hostile-$file" --picture "@$file"
   if [[ $win_status -eq $lin_status && $win_message == "$lin_message" ]]; then
     ok "$file: exit $win_status on both, \"${win_message:-loaded}\""
@@ -230,8 +232,6 @@ for file in png-2147483647x1.png png-100000000x1-rgba16.png png-1x130000000-inte
     fail "$file: Windows $win_status \"$win_message\", Linux $lin_status \"$lin_message\""
   fi
 done
-grep -q "時間がかかりすぎます" <<<"$(cat "$work/win/hostile-slow.png.err")" ||
-  fail "the slow PNG was not ended by the decoding child's CPU limit under wine"
 
 mkdir -p "$work/win/reserved"
 for name in CON.htm NUL.htm COM1.htm LPT9.htm; do
@@ -247,17 +247,19 @@ for name in CON.htm NUL.htm COM1.htm LPT9.htm; do
   fi
 done
 
-# The file system's promises on Windows itself: never replacing a file,
-# refusing device names wherever a path is taken, names of any script.
+# The file system's promises on Windows itself (never replacing a file,
+# refusing device names wherever a path is taken, names of any script) and
+# the decoding child's CPU limit.
 mkdir -p "$work/checks"
 set +e
-wine "$win/tessarine_windows_checks.exe" "$(winpath "$work/checks")" >"$work/checks.out" 2>"$work/checks.err"
+wine "$win/tessarine_windows_checks.exe" "$(winpath "$work/checks")" "$(winpath "$pictures/slow.png")" \
+  >"$work/checks.out" 2>"$work/checks.err"
 checks_status=$?
 set -e
 tr -d '\r' <"$work/checks.out" | grep '^ok: ' || true
 while IFS= read -r line; do fail "${line#FAIL: }"; done < <(tr -d '\r' <"$work/checks.out" | grep -v '^ok: ')
 [[ $checks_status -eq 0 && -z $(ls -A "$work/checks") ]] ||
-  fail "the file system checks: exit $checks_status ($(words "$work/checks.err")), left behind: $(ls -A "$work/checks" | tr '\n' ' ')"
+  fail "the Windows checks: exit $checks_status ($(words "$work/checks.err")), left behind: $(ls -A "$work/checks" | tr '\n' ' ')"
 
 # Japanese names (表 ends in the byte of a backslash in code page 932) and
 # names outside code page 932, given on the command line: pictures load and
