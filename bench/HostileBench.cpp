@@ -41,6 +41,7 @@ struct Case {
   bool loads;                       // or is refused
   bool fit_modern = false;          // fitted and exported as the modern 6 x 6 board
   double seconds = 5;
+  bool either = false;              // loads or is ended by the child's limit, by the machine's pace
 };
 
 // A JPEG of noise at quality 100: as large as a file of its size gets.
@@ -188,7 +189,10 @@ int main(int argc, char** argv) {
   // The crafted files the test reads too, then files only a load shows:
   // a FIFO, the sparse bitmap and ordinary large pictures.
   std::vector<Case> cases;
-  for (const HostileFile& h : HostileFiles()) cases.push_back({h.name, h.file, h.bytes, h.outcome == HostileFile::kLoads});
+  for (const HostileFile& h : HostileFiles()) {
+    cases.push_back({h.name, h.file, h.bytes, h.outcome == HostileFile::kLoads});
+    cases.back().either = h.outcome == HostileFile::kAtTheChildsLimit;
+  }
   const std::vector<Case> own = {
       {"FIFO", "pipe.jpg", nullptr, false},
       {"JPEG: baseline 12247 x 12247", "baseline-150mp.jpg", [] { return PhotoJpeg(12247, 12247, false); }, true},
@@ -210,7 +214,8 @@ int main(int argc, char** argv) {
     if (c.make) Write(picture, c.make());
     const Usage run = Export(env, picture, output, c.fit_modern);
     const bool written = fs::exists(output.parent_path() / output.stem());
-    const bool as_expected = c.loads ? run.status == 0 : run.status == 1 && !written && run.message[0];
+    const bool refused = run.status == 1 && !written && run.message[0];
+    const bool as_expected = c.either ? run.status == 0 || refused : c.loads ? run.status == 0 : refused;
     const bool within = run.program_cpu + run.child_cpu <= c.seconds && run.seconds <= c.seconds &&
                         run.program_cpu <= 0.5 && std::max(run.program_kib, run.child_kib) <= kPeakKib;
     ok = ok && as_expected && within;

@@ -14,7 +14,10 @@
 #include "tests/support/HostileFiles.h"
 
 struct HostileFile {
-  enum Outcome { kLoads, kRefused, kEndedByChild };
+  // kAtTheChildsLimit: seconds of work, about the decoding child's whole
+  // CPU limit, so that the machine's pace decides whether the child is ended
+  // by it or the picture loads just within it.
+  enum Outcome { kLoads, kRefused, kAtTheChildsLimit };
   const char* name;
   const char* file;  // its name in a work folder
   PictureFormat format;
@@ -93,7 +96,7 @@ inline std::vector<HostileFile> HostileFiles() {
       {"PNG: 1 x 30000000, 1 bit", "tall-30m.png", F::kPng, [] { return ZeroPng(1, 30000000, 1, 0); }, H::kLoads,
        nullptr, true},
       {"PNG: 12247 x 12247 RGBA16 of zeros", "zeros16.png", F::kPng, [] { return ZeroPng(12247, 12247, 16, 6); },
-       H::kEndedByChild, nullptr, true},
+       H::kAtTheChildsLimit, nullptr, true},
       {"PNG: 12000 x 12000 RGB of zeros", "zeros.png", F::kPng, [] { return ZeroPng(12000, 12000, 8, 2); }, H::kLoads,
        nullptr, true},
   };
