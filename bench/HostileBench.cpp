@@ -38,10 +38,9 @@ struct Case {
   std::string name;
   std::string file;                 // the picture, in the work folder
   std::function<std::string()> make;  // its bytes; none for a file made otherwise
-  bool loads;                       // or is refused
+  HostileFile::Outcome outcome;     // what the load comes to (HostileTable.h)
   bool fit_modern = false;          // fitted and exported as the modern 6 x 6 board
   double seconds = 5;
-  bool either = false;              // loads or is ended by the child's limit, by the machine's pace
 };
 
 // A JPEG of noise at quality 100: as large as a file of its size gets.
@@ -189,21 +188,19 @@ int main(int argc, char** argv) {
   // The crafted files the test reads too, then files only a load shows:
   // a FIFO, the sparse bitmap and ordinary large pictures.
   std::vector<Case> cases;
-  for (const HostileFile& h : HostileFiles()) {
-    cases.push_back({h.name, h.file, h.bytes, h.outcome == HostileFile::kLoads});
-    cases.back().either = h.outcome == HostileFile::kAtTheChildsLimit;
-  }
+  for (const HostileFile& h : HostileFiles()) cases.push_back({h.name, h.file, h.bytes, h.outcome});
+  using H = HostileFile;
   const std::vector<Case> own = {
-      {"FIFO", "pipe.jpg", nullptr, false},
-      {"JPEG: baseline 12247 x 12247", "baseline-150mp.jpg", [] { return PhotoJpeg(12247, 12247, false); }, true},
+      {"FIFO", "pipe.jpg", nullptr, H::kRefused},
+      {"JPEG: baseline 12247 x 12247", "baseline-150mp.jpg", [] { return PhotoJpeg(12247, 12247, false); }, H::kLoads},
       {"JPEG: progressive photo 12247 x 8165", "progressive-100mp.jpg", [] { return PhotoJpeg(12247, 8165, true); },
-       true},
-      {"BMP: 12247 x 12247 32-bit, 600 MB (sparse)", "sparse-600mb.bmp", nullptr, false},
-      {"PNG: photo 6000 x 4000", "photo-24mp.png", [] { return PhotoPng(6000, 4000); }, true},
-      {"WebP: 8660 x 5774 lossless with alpha", "disc-50mp.webp", [] { return DiscWebP(8660, 5774); }, true},
-      {"JPEG: noise 11500^2 q100, fit, 6 x 6", "noise-11500.jpg", [] { return NoiseJpeg(11500); }, true, true},
+       H::kLoads},
+      {"BMP: 12247 x 12247 32-bit, 600 MB (sparse)", "sparse-600mb.bmp", nullptr, H::kRefused},
+      {"PNG: photo 6000 x 4000", "photo-24mp.png", [] { return PhotoPng(6000, 4000); }, H::kLoads},
+      {"WebP: 8660 x 5774 lossless with alpha", "disc-50mp.webp", [] { return DiscWebP(8660, 5774); }, H::kLoads},
+      {"JPEG: noise 11500^2 q100, fit, 6 x 6", "noise-11500.jpg", [] { return NoiseJpeg(11500); }, H::kLoads, true},
       {"PNG: noise 12247^2 stored, 100 MB tail, fit, 6 x 6", "noise-tail.png",
-       [] { return StoredNoisePng(12247, size_t{100} << 20); }, true, true},
+       [] { return StoredNoisePng(12247, size_t{100} << 20); }, H::kLoads, true},
   };
   cases.insert(cases.end(), own.begin(), own.end());
   bool ok = true;
@@ -215,7 +212,9 @@ int main(int argc, char** argv) {
     const Usage run = Export(env, picture, output, c.fit_modern);
     const bool written = fs::exists(output.parent_path() / output.stem());
     const bool refused = run.status == 1 && !written && run.message[0];
-    const bool as_expected = c.either ? run.status == 0 || refused : c.loads ? run.status == 0 : refused;
+    const bool as_expected = c.outcome == H::kAtTheChildsLimit ? run.status == 0 || refused
+                             : c.outcome == H::kLoads         ? run.status == 0
+                                                              : refused;
     const bool within = run.program_cpu + run.child_cpu <= c.seconds && run.seconds <= c.seconds &&
                         run.program_cpu <= 0.5 && std::max(run.program_kib, run.child_kib) <= kPeakKib;
     ok = ok && as_expected && within;
